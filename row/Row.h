@@ -1,0 +1,75 @@
+#pragma once
+
+// The row logic of signrow: cell texts to 32-bit integers, the arrangement by sign, the texts
+// of a result and rows of random values. No window toolkit here; cell texts are byte strings
+// (the window hands them over as UTF-8).
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace row {
+
+// An ordered row of values; index 0 is the leftmost column.
+using IntRow = std::vector<std::int32_t>;
+
+// Raised for a cell text that is not a whole number. message() holds the whole text, including
+// any NUL bytes of the cell; what() gives the same bytes as a C string, so it stops at the first
+// NUL.
+class EConvertError : public std::exception {
+  public:
+    explicit EConvertError(std::string message) : m_message(std::move(message)) {}
+
+    const char *what() const noexcept override { return m_message.c_str(); }
+    const std::string &message() const noexcept { return m_message; }
+
+  private:
+    std::string m_message;
+};
+
+// The message of a refused cell text: "'<text>' is not a valid integer value", the text exactly
+// as it stood.
+std::string NotAnIntegerMessage(std::string_view text);
+
+// Converts one cell text. Accepts: any number of spaces (code 32 only), at most one "+" or "-",
+// then either decimal digits (exactly -2147483648..2147483647) or a hexadecimal prefix ("$",
+// "x", "X", "0x", "0X") and at most eight significant hexadecimal digits, read as two's
+// complement ("$FFFFFFFF" is -1; a "-" negates with wrap-around). Nothing may follow the last
+// digit. Throws EConvertError with NotAnIntegerMessage(text) for anything else.
+std::int32_t CellToInt(std::string_view text);
+
+// Like CellToInt, without the exception: false for a refused text, `out` then untouched.
+bool TryCellToInt(std::string_view text, std::int32_t &out) noexcept;
+
+// Converts the texts in column order. The first refused text ends the read with its
+// EConvertError; later texts are not looked at.
+IntRow ReadRow(std::span<const std::string> texts);
+
+// 0 for a value above zero, 1 for zero, 2 for a value below zero.
+constexpr int SignRank(std::int32_t value) noexcept {
+    return value > 0 ? 0 : value == 0 ? 1 : 2;
+}
+
+// Rearranges the row in place: positive values, then zeros, then negative values, each group in
+// its first order. Linear time; extra memory only for the negative values.
+void ArrangeBySign(IntRow &row);
+
+// One decimal text per value, same order: "-" for negatives, no "+", no leading zeros.
+std::vector<std::string> FormatRow(const IntRow &row);
+
+// ReadRow, ArrangeBySign, FormatRow: all n result texts, or the EConvertError of the first
+// refused text and nothing else.
+std::vector<std::string> RunArrangement(std::span<const std::string> texts);
+
+// n values, each drawn uniformly from -50..49, in column order, from a generator seeded afresh
+// with the low 32 bits of a nanosecond clock tick.
+IntRow RandomRow(std::size_t n);
+
+// The same drawing from a given seed, so that the sequence can be checked.
+IntRow RandomRowFromSeed(std::size_t n, std::uint32_t seed);
+
+} // namespace row
