@@ -60,13 +60,36 @@ QString TApplication::BoxText(const QString &message) {
     return message;
 }
 
+QString TApplication::ShownText(const QString &text) {
+    constexpr qsizetype longest = 300, head = 200, tail = 80, run = 80;
+    const QString shortened = text.size() > longest
+                                  ? text.left(head) + QStringLiteral(" \u2026 ") + text.right(tail)
+                                  : text;
+    QString shown;
+    shown.reserve(shortened.size() + shortened.size() / run);
+    qsizetype length = 0;
+    for (const QChar c : shortened) {
+        if (c.isSpace()) {
+            length = 0;
+        } else if (++length > run) {
+            shown += QLatin1Char('\n');
+            length = 1;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
 void TApplication::HandleException(std::exception_ptr error) noexcept {
     try {
         const QPointer<QWidget> focus = QApplication::focusWidget();
         const QPointer<QWidget> window = QApplication::activeWindow();
-        QMessageBox box(QMessageBox::Critical, Title(), BoxText(MessageOf(std::move(error))),
-                        QMessageBox::Ok, window);
+        const QString text = BoxText(MessageOf(std::move(error)));
+        const QString shown = ShownText(text);
+        QMessageBox box(QMessageBox::Critical, Title(), shown, QMessageBox::Ok, window);
         box.setTextFormat(Qt::PlainText); // a cell text is never markup
+        if (shown != text)
+            box.setDetailedText(text);
         box.exec();
         if (window)
             window->activateWindow();

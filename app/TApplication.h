@@ -23,6 +23,11 @@ class TApplication : public QApplication {
     // character sorts after ".".
     static QString BoxText(const QString &message);
 
+    // What the box shows of a long text: its start and end, with line breaks in runs too long to
+    // wrap, so the box stays within the screen. Short texts are shown as they are. The whole
+    // text stays available in the box's details, to read and copy.
+    static QString ShownText(const QString &text);
+
     // Shows the error box for a caught exception: modal, the title as caption, the stop icon,
     // one OK button; the focus returns to where it was.
     static void HandleException(std::exception_ptr error) noexcept;

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -187,6 +188,46 @@ class WindowTest : public QObject {
         QCOMPARE(watcher.Seen().front().text, message);
         QCOMPARE(CellsOf(output), before);
         QCOMPARE(CellsOf(input), texts);
+    }
+
+    void hugeCellTextKeepsTheBoxUsable() {
+        const QString huge = QString(1 << 20, QLatin1Char('7')) + QLatin1Char('x');
+        SetInput({"1", huge});
+        BoxWatcher watcher;
+        Click("Button5");
+        QCOMPARE(watcher.Seen().size(), std::size_t{1});
+        const SeenBox &box = watcher.Seen().front();
+        const QString message = "'" + huge + "' is not a valid integer value.";
+        // Shown shortened and wrapped, the whole message in the details to copy.
+        QVERIFY(box.text.size() < 400);
+        QVERIFY(box.text.startsWith(QStringLiteral("'777")));
+        QVERIFY(box.text.endsWith(QStringLiteral("x' is not a valid integer value.")));
+        QCOMPARE(box.detailedText, message);
+        const QSize screen = form->screen()->availableGeometry().size();
+        QVERIFY(box.size.width() <= screen.width() && box.size.height() <= screen.height());
+        QCOMPARE(input->Cells(1, 0), huge);
+        // A short message has no details.
+        SetInput({"1.5"});
+        Click("Button5");
+        QCOMPARE(watcher.Seen().size(), std::size_t{2});
+        QCOMPARE(watcher.Seen().back().detailedText, QString());
+        QCOMPARE(watcher.Seen().back().buttonCount, 1);
+    }
+
+    void shownTextRule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "'12 ' is not a valid integer value."
+                               << "'12 ' is not a valid integer value.";
+        QTest::newRow("long run broken")
+            << QString(100, 'a') << QString(80, 'a') + "\n" + QString(20, 'a');
+        QTest::newRow("spaces restart the run") << QString(70, 'a') + " " + QString(70, 'b')
+                                                << QString(70, 'a') + " " + QString(70, 'b');
+    }
+    void shownTextRule() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(TApplication::ShownText(text), shown);
     }
 
     void runArrangesBySign() {
