@@ -38,6 +38,8 @@ QString MessageOf(std::exception_ptr error) {
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
+    // Lets desktops match the window to its installed entry and icon.
+    setDesktopFileName(QStringLiteral("org.signrow.SignRow"));
     MakeTahomaAvailable();
 }
 
