@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QScreen>
@@ -573,21 +574,31 @@ class WindowTest : public QObject {
         QVERIFY(!form->isVisible());
     }
 
+    void largeRows_data() {
+        QTest::addColumn<int>("columns");
+        QTest::newRow("100,000") << 100000;
+        QTest::newRow("1,000,000") << 1000000;
+    }
     void largeRows() {
-        input->setColCount(100000);
+        QFETCH(int, columns);
+        input->setColCount(columns);
         Click("Button3");
         Click("Button5");
-        QCOMPARE(output->ColCount(), 100000);
-        const auto in = input->RowTexts(0, 100000);
-        const auto out = output->RowTexts(0, 100000);
+        QCOMPARE(output->ColCount(), columns);
         QStringList inList, outList;
-        for (const auto &t : in)
+        for (const auto &t : input->RowTexts(0, columns))
             inList << QString::fromStdString(t);
-        for (const auto &t : out)
+        for (const auto &t : output->RowTexts(0, columns))
             outList << QString::fromStdString(t);
         QCOMPARE(outList, ExpectedArrangement(inList));
         Click("Button2");
-        QCOMPARE(input->ColCount(), 99999);
+        QCOMPARE(input->ColCount(), columns - 1);
+        // The end of the row is reachable and the window still answers.
+        input->setFocus();
+        Key(Qt::Key_End);
+        QCOMPARE(input->Col(), columns - 2);
+        Type("-1");
+        QCOMPARE(input->Cells(columns - 2, 0), QStringLiteral("-1"));
     }
 
     void modelBehaves() {
@@ -598,6 +609,31 @@ class WindowTest : public QObject {
         input->setColCount(2);
         input->setColCount(2);
         QCOMPARE(input->Cells(8, 0), QStringLiteral("x"));
+    }
+
+    void screenReaderCanReadAndPress() {
+        QAccessible::setActive(true);
+        SetInput({"5", "-3", "0"});
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(Button("Button5"));
+        QVERIFY(button && button->actionInterface());
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("выполнить"));
+        // The press is animated, so the command runs a moment later.
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(CellsOf(output), (QStringList{"5", "0", "-3"}));
+
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(output);
+        QVERIFY(grid && grid->tableInterface());
+        QCOMPARE(grid->text(QAccessible::Name), QStringLiteral("Output"));
+        QCOMPARE(grid->tableInterface()->columnCount(), 3);
+        QAccessibleInterface *cell = grid->tableInterface()->cellAt(0, 2);
+        QVERIFY(cell);
+        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("-3"));
+        // Shrinking a grid under a reader keeps a current cell and does not crash.
+        input->setColCount(1);
+        input->SetCells(0, 0, "1");
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(grid->tableInterface()->columnCount(), 1);
+        QVERIFY(output->currentIndex().isValid());
     }
 
     void titleRule_data() {
