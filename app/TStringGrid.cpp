@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <limits>
 
 // Draws each cell's text 2 pixels in from its left and top edges, clipped to the cell, and runs
 // the in-place editor: every change is stored at once, Enter closes, Escape does nothing, Tab
@@ -55,6 +56,8 @@ class TStringGridDelegate : public QStyledItemDelegate {
                           const QModelIndex &) const override {
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // A cell holds a text of any length; the line edit's default limit would cut it.
+        editor->setMaxLength(std::numeric_limits<int>::max());
         auto *self = const_cast<TStringGridDelegate *>(this);
         connect(editor, &QLineEdit::textEdited, self,
                 [self, editor] { emit self->commitData(editor); });
@@ -179,7 +182,8 @@ void TStringGrid::setColCount(int count) {
     const int col =
         std::clamp(before.isValid() ? before.column() : m_fixedCols, m_fixedCols, count - 1);
     const int row = before.isValid() ? before.row() : m_fixedRows;
-    SetCurrentCell(col, row);
+    // Scroll only when the current cell had to move; otherwise the view stays where it was.
+    SetCurrentCell(col, row, col != before.column());
 }
 
 void TStringGrid::setRowCount(int count) {
@@ -194,7 +198,7 @@ void TStringGrid::setRowCount(int count) {
     const int row =
         std::clamp(before.isValid() ? before.row() : m_fixedRows, m_fixedRows, count - 1);
     const int col = before.isValid() ? before.column() : m_fixedCols;
-    SetCurrentCell(col, row);
+    SetCurrentCell(col, row, row != before.row());
 }
 
 void TStringGrid::setFixedCols(int count) {
@@ -251,13 +255,14 @@ void TStringGrid::SetRowTexts(int row, std::span<const std::string> texts) {
     m_model->SetRowTexts(row, texts);
 }
 
-void TStringGrid::SetCurrentCell(int col, int row) {
+void TStringGrid::SetCurrentCell(int col, int row, bool scroll) {
     const QModelIndex target = m_model->index(row, col);
     if (!target.isValid())
         return;
     m_anchor = target;
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-    scrollTo(target);
+    if (scroll)
+        scrollTo(target);
 }
 
 void TStringGrid::EnsureCurrentCell() {
@@ -344,6 +349,10 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
             return MoveTo(col, row - 1, shift);
         case Qt::Key_Down:
             return MoveTo(col, row + 1, shift);
+        case Qt::Key_PageUp:
+            return MoveTo(col, m_fixedRows, shift);
+        case Qt::Key_PageDown:
+            return MoveTo(col, RowCount() - 1, shift);
         default:
             break;
         }

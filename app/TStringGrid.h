@@ -69,7 +69,7 @@ class TStringGrid : public QTableView {
     int Col() const { return currentIndex().column(); }
     int Row() const { return currentIndex().row(); }
     // Makes a cell current, collapsing the selection onto it, and scrolls it into view.
-    void SetCurrentCell(int col, int row);
+    void SetCurrentCell(int col, int row, bool scroll = true);
 
     bool EditorMode() const { return state() == EditingState; }
 

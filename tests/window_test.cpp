@@ -288,6 +288,27 @@ class WindowTest : public QObject {
         QCOMPARE(input->Col(), 3);
     }
 
+    void plusKeepsTheScrollPosition() {
+        // The current cell scrolled out of view stays so when a column is added.
+        input->horizontalScrollBar()->setValue(input->horizontalScrollBar()->maximum());
+        const int scrolled = input->horizontalScrollBar()->value();
+        QVERIFY(scrolled > 0);
+        Click("Button1");
+        QCOMPARE(input->horizontalScrollBar()->value(), scrolled);
+        QCOMPARE(input->Col(), 0);
+    }
+
+    void editorTakesTextsOfAnyLength() {
+        const QString longText(100000, QLatin1Char('9'));
+        input->SetCells(0, 0, longText);
+        QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
+        Key(Qt::Key_F2);
+        Type("x");
+        QCOMPARE(input->Cells(0, 0), longText + "x");
+        Key(Qt::Key_Return);
+        QCOMPARE(input->Cells(0, 0), longText + "x");
+    }
+
     void columnCountChangeCollapsesTheRange() {
         SetInput({"1", "2", "3", "4", "5"});
         Click("Button5");
