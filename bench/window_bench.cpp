@@ -1,10 +1,14 @@
 // The window's commands on rows of many columns, on an offscreen window: each iteration runs a
-// handler as a click would and lets the window repaint.
+// handler as a click would and lets the window repaint. Each benchmark also reports the
+// process's peak memory so far; the benchmarks run in order of growing rows, so the last one
+// ("выполнить" on 1,000,000 columns, both grids full) gives the peak for the largest row.
 #include "TApplication.h"
 #include "TStringGrid.h"
 #include "UnitMain.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -18,6 +22,13 @@ TStringGrid *Input() {
 
 void Settle() {
     QCoreApplication::processEvents();
+}
+
+void ReportPeakMemory(benchmark::State &state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] =
+        static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
 }
 
 void PrepareColumns(int n) {
@@ -37,6 +48,7 @@ void BM_Plus(benchmark::State &state) {
         Settle();
         state.ResumeTiming();
     }
+    ReportPeakMemory(state);
 }
 
 void BM_Minus(benchmark::State &state) {
@@ -50,6 +62,7 @@ void BM_Minus(benchmark::State &state) {
         Settle();
         state.ResumeTiming();
     }
+    ReportPeakMemory(state);
 }
 
 void BM_Random(benchmark::State &state) {
@@ -58,6 +71,7 @@ void BM_Random(benchmark::State &state) {
         form->Button3Click();
         Settle();
     }
+    ReportPeakMemory(state);
 }
 
 void BM_Run(benchmark::State &state) {
@@ -66,6 +80,7 @@ void BM_Run(benchmark::State &state) {
         form->Button5Click();
         Settle();
     }
+    ReportPeakMemory(state);
 }
 
 void Sizes(benchmark::internal::Benchmark *b) {
