@@ -91,16 +91,6 @@ std::optional<std::int32_t> ParseCell(QStringView text) {
     return static_cast<std::int32_t>(negative ? 0u - bits : bits);
 }
 
-// Positives, zeros, negatives, each group in its first order, as plain decimal texts.
-QStringList Arranged(const std::vector<std::int32_t> &values) {
-    QStringList out;
-    for (const int group : {0, 1, 2})
-        for (const std::int32_t v : values)
-            if ((v > 0 ? 0 : v == 0 ? 1 : 2) == group)
-                out << QString::number(v);
-    return out;
-}
-
 QString Shown(const QString &text) {
     QString s =
         text.size() > 80 ? text.left(60) + QStringLiteral("…(%1 chars)").arg(text.size()) : text;
@@ -487,11 +477,11 @@ class Monkey {
     }
 
     template <typename Trigger> bool Run(Trigger trigger) {
-        std::vector<std::int32_t> values;
+        QStringList values; // as plain decimal texts
         std::optional<int> bad;
         for (int c = 0; c < m_cols && !bad; ++c) {
             if (const auto v = ParseCell(m_cells[static_cast<std::size_t>(c)]))
-                values.push_back(*v);
+                values << QString::number(*v);
             else
                 bad = c;
         }
@@ -524,7 +514,7 @@ class Monkey {
             return true;
         }
         ++m_arranged;
-        const QStringList expected = Arranged(values);
+        const QStringList expected = ExpectedArrangement(values);
         m_outCols = m_cols;
         if (m_out.size() < static_cast<std::size_t>(m_cols))
             m_out.resize(static_cast<std::size_t>(m_cols));
