@@ -93,7 +93,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     const int n = Input->ColCount();
-    Input->SetRowTexts(0, row::FormatRow(row::RandomRow(static_cast<std::size_t>(n))));
+    Input->WriteValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
 }
 
 void TForm1::Button4Click() {
@@ -102,7 +102,11 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
     const int n = Input->ColCount();
-    const std::vector<std::string> result = row::RunArrangement(Input->RowTexts(0, n));
+    // The row logic reads the input cells where they are stored; a refused text throws here,
+    // before either grid has changed.
+    row::IntRow arranged = row::ReadRow(Input->RowTexts(n));
+    row::ArrangeBySign(arranged);
     Output->setColCount(n);
-    Output->SetRowTexts(0, result);
+    // The output formats each value when it is shown, as FormatRow would.
+    Output->ShowValues(std::move(arranged), row::FormatValue);
 }

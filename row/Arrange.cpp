@@ -25,6 +25,10 @@ void ArrangeBySign(IntRow &row) {
     std::copy_n(negatives.begin(), negativeCount, negativesBegin);
 }
 
+std::size_t FormatValue(std::int32_t value, char *out) noexcept {
+    return static_cast<std::size_t>(std::to_chars(out, out + ValueTextCapacity, value).ptr - out);
+}
+
 std::vector<std::string> FormatRow(const IntRow &row) {
     std::vector<std::string> texts;
     texts.reserve(row.size());

@@ -92,12 +92,4 @@ std::int32_t CellToInt(std::string_view text) {
     return value;
 }
 
-IntRow ReadRow(std::span<const std::string> texts) {
-    IntRow values;
-    values.reserve(texts.size());
-    for (const std::string &text : texts)
-        values.push_back(CellToInt(text));
-    return values;
-}
-
 } // namespace row

@@ -4,6 +4,7 @@
 // of a result and rows of random values. No window toolkit here; cell texts are byte strings
 // (the window hands them over as UTF-8).
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -45,9 +46,22 @@ std::int32_t CellToInt(std::string_view text);
 // Like CellToInt, without the exception: false for a refused text, `out` then untouched.
 bool TryCellToInt(std::string_view text, std::int32_t &out) noexcept;
 
+// Any read-only row of cell texts: size() and operator[] giving something a string_view takes.
+template <typename T>
+concept CellTexts = requires(const T &texts, std::size_t i) {
+    { texts.size() } -> std::convertible_to<std::size_t>;
+    { texts[i] } -> std::convertible_to<std::string_view>;
+};
+
 // Converts the texts in column order. The first refused text ends the read with its
 // EConvertError; later texts are not looked at.
-IntRow ReadRow(std::span<const std::string> texts);
+template <CellTexts Texts> IntRow ReadRow(const Texts &texts) {
+    IntRow values;
+    values.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        values.push_back(CellToInt(std::string_view(texts[i])));
+    return values;
+}
 
 // 0 for a value above zero, 1 for zero, 2 for a value below zero.
 constexpr int SignRank(std::int32_t value) noexcept {
@@ -57,6 +71,11 @@ constexpr int SignRank(std::int32_t value) noexcept {
 // Rearranges the row in place: positive values, then zeros, then negative values, each group in
 // its first order. Linear time; extra memory only for the negative values.
 void ArrangeBySign(IntRow &row);
+
+inline constexpr std::size_t ValueTextCapacity = 11;
+
+// Writes the text FormatRow gives for one value into out[0..size) and returns the size.
+std::size_t FormatValue(std::int32_t value, char *out) noexcept;
 
 // One decimal text per value, same order: "-" for negatives, no "+", no leading zeros.
 std::vector<std::string> FormatRow(const IntRow &row);

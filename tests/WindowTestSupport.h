@@ -28,7 +28,7 @@ inline QPushButton *ButtonOf(QWidget *form, const char *name) {
 inline QStringList CellsOf(const TStringGrid *grid) {
     QStringList cells;
     for (int c = 0; c < grid->ColCount(); ++c)
-        cells << grid->Cells(c, 0);
+        cells << grid->Cells(c);
     return cells;
 }
 

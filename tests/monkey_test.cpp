@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -377,8 +378,9 @@ class Monkey {
         }
     }
 
-    // Ctrl+V: the only way a tab or a line break gets into a cell. Into an open editor it
-    // inserts at the caret like typing; anywhere else it does nothing.
+    // Ctrl+V: into an open editor it inserts at the caret like typing, the only way a tab or a
+    // line break gets into a cell; on the input grid it writes a row of cells cut at tabs and
+    // line ends from the current cell on; anywhere else it does nothing.
     bool Paste() {
         QString text;
         if (Chance(0.1)) {
@@ -402,6 +404,23 @@ class Monkey {
             QLineEdit *editor = Editor();
             MONKEY_VERIFY(editor, QStringLiteral("the open editor exists"));
             m_cells[static_cast<std::size_t>(m_inCol)] = Inserted(*editor, text);
+            ++m_pasted;
+        } else if (target == m_input) {
+            QString row = text;
+            if (row.endsWith(QLatin1String("\r\n")))
+                row.chop(2);
+            else if (row.endsWith(QLatin1Char('\n')))
+                row.chop(1);
+            row.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            const QStringList pieces = row.split(QRegularExpression(QStringLiteral("[\t\n]")));
+            const auto end =
+                static_cast<std::size_t>(m_inCol) + static_cast<std::size_t>(pieces.size());
+            if (m_cells.size() < end)
+                m_cells.resize(end);
+            for (qsizetype i = 0; i < pieces.size(); ++i)
+                m_cells[static_cast<std::size_t>(m_inCol) + static_cast<std::size_t>(i)] =
+                    pieces[i];
+            m_cols = std::max(m_cols, static_cast<int>(end));
             ++m_pasted;
         }
         QTest::keySequence(target, QKeySequence::Paste);
@@ -450,7 +469,7 @@ class Monkey {
             trigger();
             MONKEY_COMPARE(m_input->ColCount(), m_cols, "input columns");
             for (int c = 0; c < m_cols; ++c) {
-                const QString text = m_input->Cells(c, 0);
+                const QString text = m_input->Cells(c);
                 bool ok = false;
                 const int v = text.toInt(&ok);
                 MONKEY_VERIFY(
@@ -796,24 +815,20 @@ class Monkey {
                       QStringLiteral("no box is left open: %1")
                           .arg(NameOf(QApplication::activeModalWidget())));
         MONKEY_COMPARE(m_input->ColCount(), m_cols, "input columns");
-        MONKEY_COMPARE(m_input->RowCount(), 1, "input rows");
         MONKEY_VERIFY(m_input->currentIndex().isValid(),
                       QStringLiteral("input has a current cell"));
         MONKEY_COMPARE(m_input->Col(), m_inCol, "input current column");
-        MONKEY_COMPARE(m_input->Row(), 0, "input current row");
         MONKEY_COMPARE(m_output->ColCount(), m_outCols, "output columns");
-        MONKEY_COMPARE(m_output->RowCount(), 1, "output rows");
         MONKEY_VERIFY(m_output->currentIndex().isValid(),
                       QStringLiteral("output has a current cell"));
         MONKEY_COMPARE(m_output->Col(), m_outCol, "output current column");
-        MONKEY_COMPARE(m_output->Row(), 0, "output current row");
         MONKEY_COMPARE(m_input->EditorMode(), m_editing, "input editor open");
         MONKEY_VERIFY(!m_output->EditorMode(), QStringLiteral("output never edits"));
         QWidget *expectedFocus = m_editing ? Editor() : WidgetOf(m_focus);
         MONKEY_VERIFY(expectedFocus && QApplication::focusWidget() == expectedFocus,
                       QStringLiteral("focus on %1, expected %2")
                           .arg(NameOf(QApplication::focusWidget()), NameOf(expectedFocus)));
-        const QString cell = m_input->Cells(m_inCol, 0);
+        const QString cell = m_input->Cells(m_inCol);
         if (m_editing)
             MONKEY_COMPARE(Editor()->text(), cell, "editor text and its cell");
         MONKEY_COMPARE(cell, m_cells[static_cast<std::size_t>(m_inCol)], "current input cell");
@@ -823,10 +838,10 @@ class Monkey {
     // Every text either grid has held, hidden columns too.
     bool CheckAllCells() {
         for (std::size_t c = 0; c < m_cells.size(); ++c)
-            MONKEY_COMPARE(m_input->Cells(static_cast<int>(c), 0), m_cells[c],
+            MONKEY_COMPARE(m_input->Cells(static_cast<int>(c)), m_cells[c],
                            QStringLiteral("input column %1").arg(c));
         for (std::size_t c = 0; c < m_out.size(); ++c)
-            MONKEY_COMPARE(m_output->Cells(static_cast<int>(c), 0), m_out[c],
+            MONKEY_COMPARE(m_output->Cells(static_cast<int>(c)), m_out[c],
                            QStringLiteral("output column %1").arg(c));
         return true;
     }

@@ -46,7 +46,7 @@ class WindowTest : public QObject {
     void SetInput(const QStringList &texts) {
         input->setColCount(static_cast<int>(texts.size()));
         for (int c = 0; c < texts.size(); ++c)
-            input->SetCells(c, 0, texts[c]);
+            input->SetCells(c, texts[c]);
     }
 
   private slots:
@@ -70,12 +70,8 @@ class WindowTest : public QObject {
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         for (TStringGrid *grid : {input, output}) {
             QCOMPARE(grid->ColCount(), 5);
-            QCOMPARE(grid->RowCount(), 1);
-            QCOMPARE(grid->FixedCols(), 0);
-            QCOMPARE(grid->FixedRows(), 0);
             QCOMPARE(CellsOf(grid), QStringList(5, QString()));
             QCOMPARE(grid->Col(), 0);
-            QCOMPARE(grid->Row(), 0);
             // 64 by 24 pixels a cell, 1-pixel lines between: five columns take 325 pixels and
             // overflow the 320-pixel grid, four fit.
             QCOMPARE(grid->visualRect(grid->model()->index(0, 1)).size(), QSize(64, 24));
@@ -206,7 +202,7 @@ class WindowTest : public QObject {
         QCOMPARE(box.detailedText, message);
         const QSize screen = form->screen()->availableGeometry().size();
         QVERIFY(box.size.width() <= screen.width() && box.size.height() <= screen.height());
-        QCOMPARE(input->Cells(1, 0), huge);
+        QCOMPARE(input->Cells(1), huge);
         // A short message has no details.
         SetInput({"1.5"});
         Click("Button5");
@@ -240,7 +236,7 @@ class WindowTest : public QObject {
         QCOMPARE(CellsOf(output), (QStringList{"7", "31", "16", "0", "-16", "-2147483648"}));
         QCOMPARE(output->ColCount(), 6);
         // The input row is left as typed.
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("  +007"));
+        QCOMPARE(input->Cells(0), QStringLiteral("  +007"));
     }
 
     void outputFollowsTheInputColumnCount() {
@@ -300,13 +296,13 @@ class WindowTest : public QObject {
 
     void editorTakesTextsOfAnyLength() {
         const QString longText(100000, QLatin1Char('9'));
-        input->SetCells(0, 0, longText);
+        input->SetCells(0, longText);
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         Key(Qt::Key_F2);
         Type("x");
-        QCOMPARE(input->Cells(0, 0), longText + "x");
+        QCOMPARE(input->Cells(0), longText + "x");
         Key(Qt::Key_Return);
-        QCOMPARE(input->Cells(0, 0), longText + "x");
+        QCOMPARE(input->Cells(0), longText + "x");
     }
 
     void columnCountChangeCollapsesTheRange() {
@@ -390,28 +386,28 @@ class WindowTest : public QObject {
     }
 
     void typingReplacesTheCellText() {
-        input->SetCells(0, 0, "123");
+        input->SetCells(0, "123");
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         Type("5");
         QVERIFY(input->EditorMode());
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("5"));
+        QCOMPARE(input->Cells(0), QStringLiteral("5"));
         Type("6");
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("56"));
+        QCOMPARE(input->Cells(0), QStringLiteral("56"));
         Key(Qt::Key_Return);
         QVERIFY(!input->EditorMode());
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("56"));
+        QCOMPARE(input->Cells(0), QStringLiteral("56"));
     }
 
     void backspaceEmptiesTheCell() {
-        input->SetCells(0, 0, "123");
+        input->SetCells(0, "123");
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         Key(Qt::Key_Backspace);
         QVERIFY(input->EditorMode());
-        QCOMPARE(input->Cells(0, 0), QString());
+        QCOMPARE(input->Cells(0), QString());
     }
 
     void f2PutsTheCaretAtTheEnd() {
-        input->SetCells(0, 0, "123");
+        input->SetCells(0, "123");
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         Key(Qt::Key_F2);
         QVERIFY(input->EditorMode());
@@ -419,7 +415,7 @@ class WindowTest : public QObject {
         QVERIFY(!Editor()->hasSelectedText());
         QCOMPARE(Editor()->cursorPosition(), 3);
         Type("4");
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("1234"));
+        QCOMPARE(input->Cells(0), QStringLiteral("1234"));
         // Left, Right, Home and End move the caret, not the current cell.
         Key(Qt::Key_Home);
         Key(Qt::Key_Right);
@@ -429,32 +425,32 @@ class WindowTest : public QObject {
         Key(Qt::Key_Left);
         Key(Qt::Key_Left);
         Type("8");
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("192834"));
+        QCOMPARE(input->Cells(0), QStringLiteral("192834"));
         QCOMPARE(input->Col(), 0);
         QVERIFY(input->EditorMode());
     }
 
     void enterOpensWithTheTextSelected() {
-        input->SetCells(0, 0, "77");
+        input->SetCells(0, "77");
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         Key(Qt::Key_Return);
         QVERIFY(input->EditorMode());
         QCOMPARE(Editor()->selectedText(), QStringLiteral("77"));
         // Opening stores nothing.
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("77"));
+        QCOMPARE(input->Cells(0), QStringLiteral("77"));
         Key(Qt::Key_Enter);
         QVERIFY(!input->EditorMode());
     }
 
     void escapeDoesNothing() {
-        input->SetCells(0, 0, "1");
+        input->SetCells(0, "1");
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         Key(Qt::Key_F2);
         Type("2");
         Key(Qt::Key_Escape);
         QVERIFY(input->EditorMode());
         QCOMPARE(Editor()->text(), QStringLiteral("12"));
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("12"));
+        QCOMPARE(input->Cells(0), QStringLiteral("12"));
         // Escape on a closed editor or a button runs nothing either.
         Key(Qt::Key_Return);
         Key(Qt::Key_Escape);
@@ -468,23 +464,23 @@ class WindowTest : public QObject {
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         QSignalSpy changes(input->model(), &QAbstractItemModel::dataChanged);
         Type("-42");
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("-42"));
+        QCOMPARE(input->Cells(0), QStringLiteral("-42"));
         QCOMPARE(changes.count(), 3);
         // The caret stays where the user put it although the view hands every change back.
         Key(Qt::Key_Home);
         Type("1");
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("1-42"));
+        QCOMPARE(input->Cells(0), QStringLiteral("1-42"));
         QCOMPARE(Editor()->cursorPosition(), 1);
     }
 
     void clickOpensOnlyTheCurrentCell() {
-        input->SetCells(1, 0, "x");
+        input->SetCells(1, "x");
         ClickCell(input, 1);
         QCOMPARE(input->Col(), 1);
         QVERIFY(!input->EditorMode());
         ClickCell(input, 1);
         QVERIFY(input->EditorMode());
-        QCOMPARE(input->Cells(1, 0), QStringLiteral("x"));
+        QCOMPARE(input->Cells(1), QStringLiteral("x"));
         // Another cell closes the editor and only becomes current.
         ClickCell(input, 2);
         QVERIFY(!input->EditorMode());
@@ -507,7 +503,7 @@ class WindowTest : public QObject {
         Key(Qt::Key_Tab);
         QVERIFY(!input->EditorMode());
         QCOMPARE(Focused(), static_cast<QWidget *>(Button("Button1")));
-        QCOMPARE(input->Cells(0, 0), QStringLiteral("15"));
+        QCOMPARE(input->Cells(0), QStringLiteral("15"));
     }
 
     void textInAnOpenEditorCountsForTheCommand() {
@@ -573,7 +569,7 @@ class WindowTest : public QObject {
         for (int i = 0; i < 2; ++i)
             Click("Button2");
         QCOMPARE(input->ColCount(), 3);
-        input->SetCells(3, 0, "kept");
+        input->SetCells(3, "kept");
         const QStringList outputBefore = CellsOf(output);
         Click("Button3");
         const QStringList texts = CellsOf(input);
@@ -582,7 +578,7 @@ class WindowTest : public QObject {
             const int v = t.toInt(&ok);
             QVERIFY2(ok && v >= -50 && v <= 49, qPrintable(t));
         }
-        QCOMPARE(input->Cells(3, 0), QStringLiteral("kept"));
+        QCOMPARE(input->Cells(3), QStringLiteral("kept"));
         QCOMPARE(CellsOf(output), outputBefore);
         Click("Button5");
         QCOMPARE(output->ColCount(), 3);
@@ -607,10 +603,10 @@ class WindowTest : public QObject {
         Click("Button5");
         QCOMPARE(output->ColCount(), columns);
         QStringList inList, outList;
-        for (const auto &t : input->RowTexts(0, columns))
-            inList << QString::fromStdString(t);
-        for (const auto &t : output->RowTexts(0, columns))
-            outList << QString::fromStdString(t);
+        for (int c = 0; c < columns; ++c) {
+            inList << input->Cells(c);
+            outList << output->Cells(c);
+        }
         QCOMPARE(outList, ExpectedArrangement(inList));
         Click("Button2");
         QCOMPARE(input->ColCount(), columns - 1);
@@ -619,17 +615,17 @@ class WindowTest : public QObject {
         Key(Qt::Key_End);
         QCOMPARE(input->Col(), columns - 2);
         Type("-1");
-        QCOMPARE(input->Cells(columns - 2, 0), QStringLiteral("-1"));
+        QCOMPARE(input->Cells(columns - 2), QStringLiteral("-1"));
     }
 
     void modelBehaves() {
         QAbstractItemModelTester tester(input->model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         input->setColCount(9);
-        input->SetCells(8, 0, "x");
+        input->SetCells(8, "x");
         input->setColCount(2);
         input->setColCount(2);
-        QCOMPARE(input->Cells(8, 0), QStringLiteral("x"));
+        QCOMPARE(input->Cells(8), QStringLiteral("x"));
     }
 
     void screenReaderCanReadAndPress() {
@@ -651,7 +647,7 @@ class WindowTest : public QObject {
         QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("-3"));
         // Shrinking a grid under a reader keeps a current cell and does not crash.
         input->setColCount(1);
-        input->SetCells(0, 0, "1");
+        input->SetCells(0, "1");
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(grid->tableInterface()->columnCount(), 1);
         QVERIFY(output->currentIndex().isValid());

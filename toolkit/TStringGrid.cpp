@@ -1,19 +1,20 @@
 #include "TStringGrid.h"
 
+#include "TApplication.h"
+#include "TCellEditor.h"
 #include "TStringGridDelegate.h"
-#include "TStringGridModel.h"
 
-#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
+#include <QScrollBar>
 
 #include <algorithm>
-#include <limits>
+#include <climits>
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QTableView(parent), m_model(new TStringGridModel(this)),
@@ -27,6 +28,10 @@ TStringGrid::TStringGrid(QWidget *parent)
         header->setSectionResizeMode(QHeaderView::Fixed);
         header->setSectionsMovable(false);
     }
+    // Scrolling by pixels keeps the view where it is when columns are added at the right, even
+    // when it is scrolled to the end; by whole columns the view would be realigned.
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
     setEditTriggers(NoEditTriggers); // the grid opens its editor itself, by the rules above
     setTabKeyNavigation(false);
     setSelectionBehavior(SelectItems);
@@ -36,9 +41,9 @@ TStringGrid::TStringGrid(QWidget *parent)
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setOptions(m_options);
-    setDefaultColWidth(m_defaultColWidth);
-    setDefaultRowHeight(m_defaultRowHeight);
-    EnsureCurrentCell();
+    ApplyLines();
+    // Qt's accessible table misbehaves on a view without a current cell: there always is one.
+    SetCurrentCell(0);
 }
 
 TStringGrid::~TStringGrid() = default;
@@ -46,51 +51,17 @@ TStringGrid::~TStringGrid() = default;
 int TStringGrid::ColCount() const {
     return m_model->columnCount();
 }
-int TStringGrid::RowCount() const {
-    return m_model->rowCount();
-}
 
 void TStringGrid::setColCount(int count) {
     count = std::max(count, 1);
     if (count == ColCount())
         return;
     CloseEditor();
-    const QModelIndex before = currentIndex();
+    const int before = Col();
     m_model->SetColCount(count);
-    if (m_fixedCols >= count)
-        setFixedCols(count - 1);
-    const int col =
-        std::clamp(before.isValid() ? before.column() : m_fixedCols, m_fixedCols, count - 1);
-    const int row = before.isValid() ? before.row() : m_fixedRows;
+    const int col = std::min(std::max(before, 0), count - 1);
     // Scroll only when the current cell had to move; otherwise the view stays where it was.
-    SetCurrentCell(col, row, col != before.column());
-}
-
-void TStringGrid::setRowCount(int count) {
-    count = std::max(count, 1);
-    if (count == RowCount())
-        return;
-    CloseEditor();
-    const QModelIndex before = currentIndex();
-    m_model->SetRowCount(count);
-    if (m_fixedRows >= count)
-        setFixedRows(count - 1);
-    const int row =
-        std::clamp(before.isValid() ? before.row() : m_fixedRows, m_fixedRows, count - 1);
-    const int col = before.isValid() ? before.column() : m_fixedCols;
-    SetCurrentCell(col, row, row != before.row());
-}
-
-void TStringGrid::setFixedCols(int count) {
-    m_fixedCols = std::clamp(count, 0, ColCount() - 1);
-    m_model->SetFixed(m_fixedCols, m_fixedRows);
-    SetCurrentCell(m_fixedCols, m_fixedRows); // a new layout starts at its first free cell
-}
-
-void TStringGrid::setFixedRows(int count) {
-    m_fixedRows = std::clamp(count, 0, RowCount() - 1);
-    m_model->SetFixed(m_fixedCols, m_fixedRows);
-    SetCurrentCell(m_fixedCols, m_fixedRows);
+    SetCurrentCell(col, col != before);
 }
 
 void TStringGrid::setDefaultColWidth(int width) {
@@ -117,26 +88,34 @@ void TStringGrid::ApplyLines() {
     const int line = lines ? 1 : 0;
     horizontalHeader()->setDefaultSectionSize(m_defaultColWidth + line);
     verticalHeader()->setDefaultSectionSize(m_defaultRowHeight + line);
+    // The scroll bar's arrows move by one column.
+    horizontalScrollBar()->setSingleStep(m_defaultColWidth + line);
 }
 
-QString TStringGrid::Cells(int col, int row) const {
-    return m_model->Text(col, row);
+QString TStringGrid::Cells(int col) const {
+    return m_model->Text(col);
 }
 
-void TStringGrid::SetCells(int col, int row, const QString &text) {
-    m_model->SetText(col, row, text);
+void TStringGrid::SetCells(int col, const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    m_model->SetText(col,
+                     std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-std::vector<std::string> TStringGrid::RowTexts(int row, int count) const {
-    return m_model->RowTexts(row, count);
+TCellTexts::View TStringGrid::RowTexts(int n) const {
+    return m_model->Texts(n);
 }
 
-void TStringGrid::SetRowTexts(int row, std::span<const std::string> texts) {
-    m_model->SetRowTexts(row, texts);
+void TStringGrid::WriteValues(std::span<const std::int32_t> values, TFormatValue format) {
+    m_model->WriteValues(values, format);
 }
 
-void TStringGrid::SetCurrentCell(int col, int row, bool scroll) {
-    const QModelIndex target = m_model->index(row, col);
+void TStringGrid::ShowValues(std::vector<std::int32_t> values, TFormatValue format) {
+    m_model->ShowValues(std::move(values), format);
+}
+
+void TStringGrid::SetCurrentCell(int col, bool scroll) {
+    const QModelIndex target = m_model->index(0, col);
     if (!target.isValid())
         return;
     m_anchor = target;
@@ -145,50 +124,28 @@ void TStringGrid::SetCurrentCell(int col, int row, bool scroll) {
         scrollTo(target);
 }
 
-void TStringGrid::EnsureCurrentCell() {
-    // The accessible table of some Qt versions crashes on a view without a current cell.
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && !m_model->IsFixed(current.column(), current.row()))
-        return;
-    if (m_fixedCols < ColCount() && m_fixedRows < RowCount())
-        SetCurrentCell(m_fixedCols, m_fixedRows);
-}
-
-void TStringGrid::SelectRange(const QModelIndex &anchor, const QModelIndex &current) {
-    const QModelIndex topLeft = m_model->index(std::min(anchor.row(), current.row()),
-                                               std::min(anchor.column(), current.column()));
-    const QModelIndex bottomRight = m_model->index(std::max(anchor.row(), current.row()),
-                                                   std::max(anchor.column(), current.column()));
-    selectionModel()->select(QItemSelection(topLeft, bottomRight),
+void TStringGrid::MoveTo(int col, bool extend) {
+    const QModelIndex target = m_model->index(0, std::clamp(col, 0, ColCount() - 1));
+    if (!extend || !(m_options & goRangeSelect))
+        return SetCurrentCell(target.column());
+    if (!m_anchor.isValid())
+        m_anchor = currentIndex();
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    const int first = std::min(m_anchor.column(), target.column());
+    const int last = std::max(m_anchor.column(), target.column());
+    selectionModel()->select(QItemSelection(m_model->index(0, first), m_model->index(0, last)),
                              QItemSelectionModel::ClearAndSelect);
+    scrollTo(target);
 }
 
-void TStringGrid::MoveTo(int col, int row, bool extend) {
-    col = std::clamp(col, m_fixedCols, ColCount() - 1);
-    row = std::clamp(row, m_fixedRows, RowCount() - 1);
-    const QModelIndex target = m_model->index(row, col);
-    if (!target.isValid())
-        return;
-    if (extend && (m_options & goRangeSelect)) {
-        if (!m_anchor.isValid())
-            m_anchor = currentIndex();
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-        SelectRange(m_anchor, target);
-        scrollTo(target);
-    } else {
-        SetCurrentCell(col, row);
-    }
-}
-
-QLineEdit *TStringGrid::OpenEditor(Opening how) {
-    EnsureCurrentCell();
+TCellEditor *TStringGrid::OpenEditor(Opening how) {
     const QModelIndex current = currentIndex();
     if (!(m_options & goEditing) || !(current.flags() & Qt::ItemIsEditable))
         return nullptr;
     scrollTo(current);
     if (state() != EditingState)
         edit(current);
-    auto *editor = qobject_cast<QLineEdit *>(indexWidget(current));
+    auto *editor = qobject_cast<TCellEditor *>(indexWidget(current));
     if (!editor)
         return nullptr;
     if (how == Opening::SelectAll) {
@@ -209,33 +166,85 @@ void TStringGrid::CloseEditor() {
     }
 }
 
+void TStringGrid::MoveFocusOn(bool forward) {
+    CloseEditor();
+    focusNextPrevChild(forward);
+}
+
+QString TStringGrid::SelectionText() const {
+    int first = Col();
+    int last = first;
+    const QItemSelection selection = selectionModel()->selection();
+    if (!selection.isEmpty()) {
+        // The selection is one contiguous range of one row.
+        first = selection.front().left();
+        last = selection.front().right();
+        for (const QItemSelectionRange &range : selection) {
+            first = std::min(first, range.left());
+            last = std::max(last, range.right());
+        }
+    }
+    std::string text;
+    for (int c = first; c <= last; ++c) {
+        if (c > first)
+            text += '\t';
+        m_model->AppendText(c, text);
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void TStringGrid::Copy() const {
+    QGuiApplication::clipboard()->setText(SelectionText());
+}
+
+void TStringGrid::PasteRow(const QByteArray &utf8) {
+    const int col = Col();
+    // The pieces go into the storage first, so the columns added for them show their texts.
+    const std::size_t pieces = m_model->PasteRow(
+        col, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const auto needed = static_cast<std::size_t>(col) + pieces;
+    if (needed > static_cast<std::size_t>(ColCount()))
+        setColCount(static_cast<int>(std::min<std::size_t>(needed, INT_MAX)));
+}
+
+void TStringGrid::Paste() {
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText())
+        return;
+    // The text as UTF-8 bytes, as Qt reads text/plain: no QString per piece of a long row.
+    PasteRow(mime->data(QStringLiteral("text/plain")));
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const int col = Col();
-    const int row = Row();
-    if (plain) {
-        switch (event->key()) {
-        case Qt::Key_Left:
-            return MoveTo(col - 1, row, shift);
-        case Qt::Key_Right:
-            return MoveTo(col + 1, row, shift);
-        case Qt::Key_Home:
-            return MoveTo(m_fixedCols, row, shift);
-        case Qt::Key_End:
-            return MoveTo(ColCount() - 1, row, shift);
-        case Qt::Key_Up:
-            return MoveTo(col, row - 1, shift);
-        case Qt::Key_Down:
-            return MoveTo(col, row + 1, shift);
-        case Qt::Key_PageUp:
-            return MoveTo(col, m_fixedRows, shift);
-        case Qt::Key_PageDown:
-            return MoveTo(col, RowCount() - 1, shift);
-        default:
-            break;
-        }
+    // Every navigation key stays in the grid, with any modifier: the window's scroll area
+    // would otherwise take the ones the grid has no use for.
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return plain ? MoveTo(col - 1, shift) : void();
+    case Qt::Key_Right:
+        return plain ? MoveTo(col + 1, shift) : void();
+    case Qt::Key_Home:
+        return plain ? MoveTo(0, shift) : void();
+    case Qt::Key_End:
+        return plain ? MoveTo(ColCount() - 1, shift) : void();
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return; // one row: nowhere to go
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Copy))
+        return Copy();
+    if (event->matches(QKeySequence::Paste)) {
+        if (m_options & goEditing)
+            TApplication::Dispatch([this] { Paste(); });
+        return;
     }
     if ((m_options & goEditing) && plain) {
         const int key = event->key();
@@ -250,45 +259,43 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
         const QString text = event->text();
         if (key == Qt::Key_Backspace || (!text.isEmpty() && text.front().isPrint())) {
             // The editor opens with the whole text selected, so this key replaces it.
-            if (QLineEdit *editor = OpenEditor(Opening::SelectAll))
+            if (TCellEditor *editor = OpenEditor(Opening::SelectAll))
                 QCoreApplication::sendEvent(editor, event);
             return;
         }
     }
-    if (event->matches(QKeySequence::Copy))
-        return QTableView::keyPressEvent(event); // copies the current cell's text
     event->ignore();
 }
 
 void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
     // Text composed by an input method replaces the cell's text, as typing does.
     if ((m_options & goEditing) && !event->commitString().isEmpty()) {
-        if (QLineEdit *editor = OpenEditor(Opening::SelectAll))
+        if (TCellEditor *editor = OpenEditor(Opening::SelectAll))
             QCoreApplication::sendEvent(editor, event);
         return;
     }
     event->ignore();
 }
 
-void TStringGrid::keyboardSearch(const QString &) {
-    // Typing never jumps to a cell by its text.
+void TStringGrid::focusInEvent(QFocusEvent *event) {
+    QTableView::focusInEvent(event);
+    viewport()->update(); // the current cell's frame and the selection colour change
 }
 
-void TStringGrid::focusInEvent(QFocusEvent *event) {
-    EnsureCurrentCell();
-    QTableView::focusInEvent(event);
+void TStringGrid::focusOutEvent(QFocusEvent *event) {
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent *event) {
     m_openOnRelease = false;
     const QModelIndex hit = indexAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !hit.isValid() ||
-        !(hit.flags() & Qt::ItemIsSelectable)) {
+    if (event->button() != Qt::LeftButton || !hit.isValid()) {
         event->accept();
         return;
     }
     if ((event->modifiers() & Qt::ShiftModifier) && (m_options & goRangeSelect)) {
-        MoveTo(hit.column(), hit.row(), true);
+        MoveTo(hit.column(), true);
         return;
     }
     if (m_options & goEditing) {
@@ -297,7 +304,7 @@ void TStringGrid::mousePressEvent(QMouseEvent *event) {
         if (hit == currentIndex())
             m_openOnRelease = true;
         else
-            MoveTo(hit.column(), hit.row(), false);
+            MoveTo(hit.column(), false);
         return;
     }
     QTableView::mousePressEvent(event); // starts a drag selection

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "TCellTexts.h"
+#include "TStringGridModel.h"
+
 #include <QTableView>
 
+#include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
-class QLineEdit;
-class TStringGridModel;
+class TCellEditor;
 class TStringGridDelegate;
 
-// A grid of text cells on Qt's model/view, configured from the form description through its
-// properties. Keys: Left/Right/Home/End (and Up/Down/PageUp/PageDown between rows) move the
-// current cell; with Shift and goRangeSelect they extend a range from the anchor. With goEditing
-// the current cell opens an editor on typing, Backspace, F2, Enter or a click on it; every change
-// in the editor is stored at once.
+// A one-row grid of text cells, configured from the form description through its properties.
+// Keys: Left/Right/Home/End move the current cell; with Shift and goRangeSelect they extend a
+// range from the anchor. With goEditing the current cell opens an editor on typing, Backspace,
+// F2, Enter or a click on it, and every change in the editor is stored at once. Ctrl+C copies the
+// selected cells, tab-separated; Ctrl+V in an editable grid pastes a row of cells.
 class TStringGrid : public QTableView {
     Q_OBJECT
+    // The setters are in lower case because the form compiler calls set<Property>.
     Q_PROPERTY(int ColCount READ ColCount WRITE setColCount)
-    Q_PROPERTY(int RowCount READ RowCount WRITE setRowCount)
-    Q_PROPERTY(int FixedCols READ FixedCols WRITE setFixedCols)
-    Q_PROPERTY(int FixedRows READ FixedRows WRITE setFixedRows)
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE setDefaultColWidth)
     Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE setDefaultRowHeight)
     Q_PROPERTY(TGridOptions Options READ Options WRITE setOptions)
@@ -37,41 +37,48 @@ class TStringGrid : public QTableView {
     Q_DECLARE_FLAGS(TGridOptions, TGridOption)
     Q_FLAG(TGridOptions)
 
+    using TFormatValue = TStringGridModel::TFormatValue;
+
     explicit TStringGrid(QWidget *parent = nullptr);
     ~TStringGrid() override;
 
     int ColCount() const;
-    int RowCount() const;
-    int FixedCols() const { return m_fixedCols; }
-    int FixedRows() const { return m_fixedRows; }
     int DefaultColWidth() const { return m_defaultColWidth; }
     int DefaultRowHeight() const { return m_defaultRowHeight; }
     TGridOptions Options() const { return m_options; }
 
-    // A new count moves the current cell into range if it fell out (scrolling to it) and
-    // collapses any selected range onto the current cell; the same count changes nothing.
+    // A new count moves the current cell onto the last column if it fell out (scrolling to it)
+    // and collapses any selected range onto the current cell; adding columns leaves the current
+    // cell and the scroll position as they are; the same count changes nothing.
     void setColCount(int count);
-    void setRowCount(int count);
-    void setFixedCols(int count);
-    void setFixedRows(int count);
     void setDefaultColWidth(int width);
     void setDefaultRowHeight(int height);
     void setOptions(TGridOptions options);
 
-    // Any cell, shown or not.
-    QString Cells(int col, int row) const;
-    void SetCells(int col, int row, const QString &text);
+    // Any cell, shown or not; a cell never written is empty.
+    QString Cells(int col) const;
+    void SetCells(int col, const QString &text);
 
-    // Cells 0..count-1 of a row as UTF-8 texts, and the write of texts into cells 0.. of a row.
-    std::vector<std::string> RowTexts(int row, int count) const;
-    void SetRowTexts(int row, std::span<const std::string> texts);
+    // The texts of columns 0..n-1 as UTF-8, read in place: valid until the grid changes.
+    TCellTexts::View RowTexts(int n) const;
+    // The texts of `values` into columns 0.. (one change notification).
+    void WriteValues(std::span<const std::int32_t> values, TFormatValue format);
+    // `values` shown in columns 0.., each formatted when a view or a reader asks for it.
+    void ShowValues(std::vector<std::int32_t> values, TFormatValue format);
 
     int Col() const { return currentIndex().column(); }
-    int Row() const { return currentIndex().row(); }
-    // Makes a cell current, collapsing the selection onto it, and scrolls it into view.
-    void SetCurrentCell(int col, int row, bool scroll = true);
+    // Makes a column current, collapsing the selection onto it, and scrolls it into view.
+    void SetCurrentCell(int col, bool scroll = true);
 
     bool EditorMode() const { return state() == EditingState; }
+
+    // The selected cells (or the current one) as text, tab-separated, and the paste of a row of
+    // cells from text cut at tabs and line ends into the current cell and those to its right.
+    QString SelectionText() const;
+    void PasteRow(const QByteArray &utf8);
+
+    // Closes the editor, if open, and moves the focus to the next or previous control.
+    void MoveFocusOn(bool forward);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -79,24 +86,22 @@ class TStringGrid : public QTableView {
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void keyboardSearch(const QString &search) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
   private:
     enum class Opening { SelectAll, CaretAtEnd };
-    QLineEdit *OpenEditor(Opening how);
+    TCellEditor *OpenEditor(Opening how);
     void CloseEditor();
-    void MoveTo(int col, int row, bool extend);
-    void SelectRange(const QModelIndex &anchor, const QModelIndex &current);
+    void MoveTo(int col, bool extend);
     void ApplyLines();
-    void EnsureCurrentCell();
+    void Copy() const;
+    void Paste();
 
     TStringGridModel *m_model;       // owned by this widget (Qt parent)
     TStringGridDelegate *m_delegate; // likewise
     QPersistentModelIndex m_anchor;  // fixed end of a range extended with Shift
-    int m_fixedCols = 1;
-    int m_fixedRows = 1;
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 24;
     TGridOptions m_options =

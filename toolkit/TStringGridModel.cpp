@@ -1,11 +1,12 @@
 #include "TStringGridModel.h"
 
 #include <algorithm>
+#include <climits>
 
 TStringGridModel::TStringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 int TStringGridModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : 1;
 }
 
 int TStringGridModel::columnCount(const QModelIndex &parent) const {
@@ -16,22 +17,24 @@ QVariant TStringGridModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return Text(index.column(), index.row());
+        return Text(index.column());
+    if (role == ShownTextRole)
+        return ShownText(index.column());
     return {};
 }
 
 bool TStringGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    SetText(index.column(), index.row(), value.toString());
+    const QByteArray utf8 = value.toString().toUtf8();
+    SetText(index.column(),
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return true;
 }
 
 Qt::ItemFlags TStringGridModel::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (IsFixed(index.column(), index.row()))
-        return Qt::ItemIsEnabled;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_editable)
         f |= Qt::ItemIsEditable;
@@ -53,82 +56,111 @@ void TStringGridModel::SetColCount(int count) {
     }
 }
 
-void TStringGridModel::SetRowCount(int count) {
-    count = std::max(count, 0);
-    if (count == m_rowCount)
-        return;
-    if (count > m_rowCount) {
-        beginInsertRows({}, m_rowCount, count - 1);
-        m_rowCount = count;
-        endInsertRows();
-    } else {
-        beginRemoveRows({}, count, m_rowCount - 1);
-        m_rowCount = count;
-        endRemoveRows();
-    }
-}
-
-void TStringGridModel::SetFixed(int cols, int rows) {
-    m_fixedCols = std::max(cols, 0);
-    m_fixedRows = std::max(rows, 0);
-    if (m_rowCount > 0 && m_colCount > 0)
-        emit dataChanged(index(0, 0), index(m_rowCount - 1, m_colCount - 1));
-}
-
-void TStringGridModel::SetEditable(bool editable) {
-    m_editable = editable;
-}
-
-QString TStringGridModel::Text(int col, int row) const {
-    if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= m_rows.size())
+QString TStringGridModel::Text(int col) const {
+    if (col < 0)
         return {};
-    const auto &cells = m_rows[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(col) < cells.size() ? cells[static_cast<std::size_t>(col)]
-                                                        : QString();
-}
-
-std::vector<QString> &TStringGridModel::RowStorage(int row) {
-    if (static_cast<std::size_t>(row) >= m_rows.size())
-        m_rows.resize(static_cast<std::size_t>(row) + 1);
-    return m_rows[static_cast<std::size_t>(row)];
-}
-
-void TStringGridModel::SetText(int col, int row, const QString &text) {
-    if (row < 0 || col < 0)
-        return;
-    auto &cells = RowStorage(row);
-    if (static_cast<std::size_t>(col) >= cells.size())
-        cells.resize(static_cast<std::size_t>(col) + 1);
-    cells[static_cast<std::size_t>(col)] = text;
-    if (row < m_rowCount && col < m_colCount) {
-        const QModelIndex i = index(row, col);
-        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+    const auto c = static_cast<std::size_t>(col);
+    if (c < m_values.size()) {
+        char buffer[ValueTextRoom];
+        return QString::fromLatin1(buffer, static_cast<qsizetype>(m_format(m_values[c], buffer)));
     }
+    const std::string_view text = m_texts[c];
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::vector<std::string> TStringGridModel::RowTexts(int row, int count) const {
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    const std::vector<QString> none;
-    const auto &cells = row >= 0 && static_cast<std::size_t>(row) < m_rows.size()
-                            ? m_rows[static_cast<std::size_t>(row)]
-                            : none;
-    for (int c = 0; c < count; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        texts.push_back(i < cells.size() ? cells[i].toStdString() : std::string());
-    }
-    return texts;
+QString TStringGridModel::ShownText(int col) const {
+    if (col < 0 || static_cast<std::size_t>(col) < m_values.size())
+        return Text(col);
+    // A character takes at most four bytes.
+    const std::string_view text =
+        m_texts[static_cast<std::size_t>(col)].substr(0, 4 * ShownTextLength);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+        .left(ShownTextLength);
 }
 
-void TStringGridModel::SetRowTexts(int row, std::span<const std::string> texts) {
-    if (row < 0 || texts.empty())
+void TStringGridModel::AppendText(int col, std::string &out) const {
+    if (col < 0)
         return;
-    auto &cells = RowStorage(row);
-    if (cells.size() < texts.size())
-        cells.resize(texts.size());
-    for (std::size_t c = 0; c < texts.size(); ++c)
-        cells[c] = QString::fromStdString(texts[c]);
-    const int shown = std::min(m_colCount, static_cast<int>(texts.size()));
-    if (row < m_rowCount && shown > 0)
-        emit dataChanged(index(row, 0), index(row, shown - 1), {Qt::DisplayRole, Qt::EditRole});
+    const auto c = static_cast<std::size_t>(col);
+    if (c < m_values.size()) {
+        char buffer[ValueTextRoom];
+        out.append(buffer, m_format(m_values[c], buffer));
+        return;
+    }
+    out += m_texts[c];
+}
+
+void TStringGridModel::MaterialiseValues() {
+    if (m_values.empty())
+        return;
+    char buffer[ValueTextRoom];
+    for (std::size_t c = 0; c < m_values.size(); ++c)
+        m_texts.Set(c, std::string_view(buffer, m_format(m_values[c], buffer)));
+    std::vector<std::int32_t>().swap(m_values);
+}
+
+void TStringGridModel::NotifyChanged(int first, int last) {
+    last = std::min(last, m_colCount - 1);
+    if (first <= last)
+        emit dataChanged(index(0, first), index(0, last), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void TStringGridModel::SetText(int col, std::string_view utf8) {
+    if (col < 0)
+        return;
+    MaterialiseValues();
+    m_texts.Set(static_cast<std::size_t>(col), utf8);
+    NotifyChanged(col, col);
+}
+
+void TStringGridModel::WriteValues(std::span<const std::int32_t> values, TFormatValue format) {
+    if (values.empty())
+        return;
+    MaterialiseValues();
+    m_texts.Reserve(values.size());
+    char buffer[ValueTextRoom];
+    for (std::size_t c = 0; c < values.size(); ++c)
+        m_texts.Set(c, std::string_view(buffer, format(values[c], buffer)));
+    NotifyChanged(0, static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX)) - 1);
+}
+
+void TStringGridModel::ShowValues(std::vector<std::int32_t> values, TFormatValue format) {
+    const int shown = static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX));
+    if (format != m_format)
+        MaterialiseValues();
+    m_format = format;
+    if (values.size() < m_values.size())
+        std::copy(values.begin(), values.end(), m_values.begin()); // the rest stay as they were
+    else
+        m_values = std::move(values);
+    NotifyChanged(0, shown - 1);
+}
+
+std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
+    if (col < 0)
+        return 0;
+    // One final line end ends the row rather than starting an empty cell.
+    if (utf8.ends_with("\r\n"))
+        utf8.remove_suffix(2);
+    else if (utf8.ends_with('\n'))
+        utf8.remove_suffix(1);
+    MaterialiseValues();
+    const auto first = static_cast<std::size_t>(col);
+    std::size_t pieces =
+        1 + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(),
+                                                   [](char c) { return c == '\t' || c == '\n'; }));
+    m_texts.Reserve(first + pieces);
+    std::size_t c = first;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= utf8.size(); ++i) {
+        if (i < utf8.size() && utf8[i] != '\t' && utf8[i] != '\n')
+            continue;
+        std::size_t end = i;
+        if (i < utf8.size() && utf8[i] == '\n' && end > start && utf8[end - 1] == '\r')
+            --end; // a Windows line end
+        m_texts.Set(c++, utf8.substr(start, end - start));
+        start = i + 1;
+    }
+    NotifyChanged(col, static_cast<int>(std::min<std::size_t>(c - 1, INT_MAX)));
+    return pieces;
 }

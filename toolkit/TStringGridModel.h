@@ -1,18 +1,32 @@
 #pragma once
 
+#include "TCellTexts.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The cells of a TStringGrid. It keeps every text ever written, whatever the column and row
-// counts: shrinking a grid hides its texts, growing it shows them again.
+// The cells of a TStringGrid: one row, ColCount columns. It keeps the text of every cell ever
+// written, whatever the column count: fewer columns hide texts, more show them again. Texts are
+// stored as UTF-8 bytes; a QString is made only for a cell a view asks for.
 class TStringGridModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
+    // Writes the text of one value into `out` (room for ValueTextRoom characters) and returns
+    // its length.
+    using TFormatValue = std::size_t (*)(std::int32_t value, char *out);
+    static constexpr std::size_t ValueTextRoom = 16;
+    // The start of a cell's text, as much as a cell can show: painting a megabyte text would
+    // stall the window.
+    static constexpr int ShownTextRole = Qt::UserRole + 1;
+    static constexpr qsizetype ShownTextLength = 512;
+
     explicit TStringGridModel(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -22,28 +36,37 @@ class TStringGridModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void SetColCount(int count);
-    void SetRowCount(int count);
-    void SetFixed(int cols, int rows);
-    void SetEditable(bool editable);
+    void SetEditable(bool editable) { m_editable = editable; }
 
-    bool IsFixed(int col, int row) const { return col < m_fixedCols || row < m_fixedRows; }
+    // Any cell, shown or not.
+    QString Text(int col) const;
+    QString ShownText(int col) const;
+    void SetText(int col, std::string_view utf8);
+    // Appends a cell's UTF-8 text to `out`.
+    void AppendText(int col, std::string &out) const;
 
-    // Reads and writes any cell, shown or not; a cell never written is empty.
-    QString Text(int col, int row) const;
-    void SetText(int col, int row, const QString &text);
+    // Columns 0..n-1 read in place, for the row logic.
+    TCellTexts::View Texts(int n) const { return m_texts.Prefix(static_cast<std::size_t>(n)); }
 
-    // The texts of cells 0..count-1 of a row as UTF-8, and the bulk write of cells
-    // 0..texts.size()-1 (one change notification for all of them).
-    std::vector<std::string> RowTexts(int row, int count) const;
-    void SetRowTexts(int row, std::span<const std::string> texts);
+    // Writes the texts of `values` into columns 0.., one change notification for all.
+    void WriteValues(std::span<const std::int32_t> values, TFormatValue format);
+
+    // Shows `values` in columns 0.., each formatted only when asked for; they stand in for the
+    // texts of those columns until a text is written. Values shown earlier past them stay.
+    void ShowValues(std::vector<std::int32_t> values, TFormatValue format);
+
+    // Writes the pieces of `utf8`, cut at tabs and line ends, into columns col, col+1, ...; one
+    // final line end adds no piece. Returns the number of pieces. Notifies the shown columns it
+    // wrote; the caller grows the column count for the rest.
+    std::size_t PasteRow(int col, std::string_view utf8);
 
   private:
-    std::vector<QString> &RowStorage(int row);
+    void MaterialiseValues();
+    void NotifyChanged(int first, int last);
 
-    std::vector<std::vector<QString>> m_rows; // [row][col], grown on write, never shrunk
+    TCellTexts m_texts;
+    std::vector<std::int32_t> m_values;
+    TFormatValue m_format = nullptr;
     int m_colCount = 5;
-    int m_rowCount = 5;
-    int m_fixedCols = 1;
-    int m_fixedRows = 1;
     bool m_editable = false;
 };

@@ -1,0 +1,60 @@
+#include "TCellEditor.h"
+
+#include <QKeyEvent>
+
+#include <limits>
+
+TCellEditor::TCellEditor(QWidget *parent) : QLineEdit(parent) {
+    setFrame(false);
+    // A cell holds a text of any length; the line edit's default limit would cut it.
+    setMaxLength(std::numeric_limits<int>::max());
+    // The text stays where the cell drew it, 2 pixels in from the left and top, instead of
+    // being centred in the editor.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextMargins(0, 1, 0, 0);
+}
+
+bool TCellEditor::event(QEvent *event) {
+    // Tab never reaches keyPressEvent: the widget would move the focus itself, without
+    // finishing the edit first.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+            (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool forward =
+                key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            emit tabbed(forward);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void TCellEditor::keyPressEvent(QKeyEvent *event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit finished();
+        return;
+    case Qt::Key_Escape:
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The line edit passes on the ones it has no use for; the grid would move its cell.
+        QLineEdit::keyPressEvent(event);
+        event->accept();
+        return;
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void TCellEditor::mouseDoubleClickEvent(QMouseEvent *event) {
+    event->accept();
+}

@@ -1,0 +1,55 @@
+#include "TCellTexts.h"
+
+#include <cstring>
+
+std::uint32_t TCellTexts::LongIndex(const Slot &slot) noexcept {
+    std::uint32_t index = 0;
+    std::memcpy(&index, slot.bytes, sizeof index);
+    return index;
+}
+
+void TCellTexts::ReleaseLong(Slot &slot) noexcept {
+    if (slot.tag != LongTag)
+        return;
+    const std::uint32_t index = LongIndex(slot);
+    // Give the memory back now: a megabyte text replaced by a short one should not linger.
+    std::string().swap(m_long[index]);
+    m_freeLong.push_back(index);
+    slot = Slot{};
+}
+
+void TCellTexts::Set(std::size_t col, std::string_view text) {
+    if (col >= m_slots.size()) {
+        if (text.empty())
+            return; // reads as empty already
+        m_slots.resize(col + 1);
+    }
+    Slot &slot = m_slots[col];
+    if (text.size() <= InlineCapacity) {
+        ReleaseLong(slot);
+        slot = Slot{};
+        std::memcpy(slot.bytes, text.data(), text.size());
+        slot.tag = static_cast<std::uint8_t>(text.size());
+        return;
+    }
+    if (slot.tag == LongTag) {
+        m_long[LongIndex(slot)].assign(text);
+        return;
+    }
+    std::uint32_t index = 0;
+    if (!m_freeLong.empty()) {
+        index = m_freeLong.back();
+        m_long[index].assign(text);
+        m_freeLong.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(m_long.size());
+        m_long.emplace_back(text);
+    }
+    slot = Slot{};
+    std::memcpy(slot.bytes, &index, sizeof index);
+    slot.tag = LongTag;
+}
+
+void TCellTexts::Reserve(std::size_t columns) {
+    m_slots.reserve(columns);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The texts of a row of cells: any bytes, any length, by column; a column never written reads as
+// the empty text. Kept compact because rows of a million columns are ordinary: a text of up to
+// seven bytes (every number "random" writes and most that people type) lives in its column's own
+// eight-byte slot, a longer one in a list of its own that the slot points to.
+class TCellTexts {
+  public:
+    class View;
+
+    // Columns that have storage; every column past them reads as the empty text.
+    std::size_t size() const noexcept { return m_slots.size(); }
+
+    std::string_view operator[](std::size_t col) const noexcept {
+        if (col >= m_slots.size())
+            return {};
+        const Slot &slot = m_slots[col];
+        if (slot.tag != LongTag)
+            return {slot.bytes, slot.tag};
+        return m_long[LongIndex(slot)];
+    }
+
+    void Set(std::size_t col, std::string_view text);
+
+    // Makes room for `columns` columns at once, so that a bulk write grows the storage once.
+    void Reserve(std::size_t columns);
+
+    // Columns 0..n-1, read in place: what the row logic reads a row through.
+    View Prefix(std::size_t n) const noexcept;
+
+  private:
+    static constexpr std::size_t InlineCapacity = 7;
+    static constexpr std::uint8_t LongTag = 0xFF;
+
+    // tag 0..7: the text is the first `tag` bytes; LongTag: bytes hold an index into m_long.
+    struct Slot {
+        char bytes[InlineCapacity] = {};
+        std::uint8_t tag = 0;
+    };
+    static_assert(sizeof(Slot) == 8);
+
+    static std::uint32_t LongIndex(const Slot &slot) noexcept;
+    void ReleaseLong(Slot &slot) noexcept;
+
+    std::vector<Slot> m_slots;
+    std::vector<std::string> m_long;
+    std::vector<std::uint32_t> m_freeLong; // entries of m_long no slot points to
+};
+
+// A read-only view of the first n columns, valid until the texts change.
+class TCellTexts::View {
+  public:
+    View(const TCellTexts &texts, std::size_t n) noexcept : m_texts(&texts), m_size(n) {}
+
+    std::size_t size() const noexcept { return m_size; }
+    std::string_view operator[](std::size_t col) const noexcept { return (*m_texts)[col]; }
+
+  private:
+    const TCellTexts *m_texts;
+    std::size_t m_size;
+};
+
+inline TCellTexts::View TCellTexts::Prefix(std::size_t n) const noexcept {
+    return View(*this, n);
+}

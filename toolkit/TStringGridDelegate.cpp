@@ -1,0 +1,111 @@
+#include "TStringGridDelegate.h"
+
+#include "TCellEditor.h"
+#include "TStringGrid.h"
+#include "TStringGridModel.h"
+
+#include <QApplication>
+#include <QPainter>
+
+TStringGridDelegate::TStringGridDelegate(TStringGrid *grid)
+    : QStyledItemDelegate(grid), m_grid(grid) {}
+
+void TStringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = index.data(TStringGridModel::ShownTextRole).toString();
+    const bool focusedCell = opt.state & QStyle::State_HasFocus;
+    if (focusedCell)
+        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    else if (!m_grid->hasFocus())
+        opt.state &= ~QStyle::State_Active; // the inactive selection colour
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    if (focusedCell) {
+        // A frame that reads at a glance, in the selection colour, just inside the cell.
+        QPen pen(opt.palette.color(QPalette::Active, QPalette::Highlight));
+        pen.setWidth(2);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter->setPen(pen);
+        painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
+    }
+    painter->setFont(opt.font);
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    painter->setPen(
+        opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(opt.rect.adjusted(2, 2, 0, 0),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    painter->restore();
+}
+
+void TStringGridDelegate::initStyleOption(QStyleOptionViewItem *option,
+                                          const QModelIndex &index) const {
+    // The cell's background and state only: paint() draws the text itself, and only as much of
+    // it as the cell can show.
+    option->index = index;
+    option->features &= ~QStyleOptionViewItem::HasDisplay;
+    option->text.clear();
+}
+
+QWidget *TStringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                           const QModelIndex &) const {
+    auto *editor = new TCellEditor(parent);
+    connect(editor, &TCellEditor::textEdited, this, &TStringGridDelegate::Store);
+    connect(editor, &TCellEditor::finished, this, &TStringGridDelegate::StoreAndClose);
+    connect(editor, &TCellEditor::tabbed, this, &TStringGridDelegate::StoreAndMoveFocus);
+    return editor;
+}
+
+void TStringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+    // The view hands every stored change back to the open editor; rewriting an equal text would
+    // only move the caret to the end.
+    auto *line = static_cast<TCellEditor *>(editor);
+    const QString text = index.data(Qt::EditRole).toString();
+    if (line->text() != text)
+        line->setText(text);
+}
+
+void TStringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                       const QModelIndex &index) const {
+    model->setData(index, static_cast<TCellEditor *>(editor)->text(), Qt::EditRole);
+}
+
+void TStringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                               const QModelIndex &) const {
+    editor->setGeometry(option.rect);
+}
+
+bool TStringGridDelegate::eventFilter(QObject *object, QEvent *event) {
+    // Keys belong to the editor's own rules; the base class would take Tab, Enter and Escape.
+    // What is left to it is closing the editor when the focus leaves it.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void TStringGridDelegate::Store() {
+    if (auto *editor = qobject_cast<TCellEditor *>(sender()))
+        emit commitData(editor);
+}
+
+void TStringGridDelegate::StoreAndClose() {
+    if (auto *editor = qobject_cast<TCellEditor *>(sender())) {
+        emit commitData(editor);
+        emit closeEditor(editor, NoHint);
+    }
+}
+
+void TStringGridDelegate::StoreAndMoveFocus(bool forward) {
+    if (auto *editor = qobject_cast<TCellEditor *>(sender())) {
+        emit commitData(editor);
+        emit closeEditor(editor, NoHint);
+        m_grid->MoveFocusOn(forward);
+    }
+}
