@@ -549,7 +549,8 @@ class Monkey {
     bool ClickGrid(TStringGrid *grid) {
         QWidget *viewport = grid->viewport();
         const QRect area = viewport->rect();
-        const int rowHeight = std::min(grid->rowHeight(0), area.height());
+        const int rowHeight =
+            std::min(grid->visualRect(grid->currentIndex()).height() + 1, area.height());
         QPoint at(Uniform(0, area.width() - 1),
                   Chance(0.8) ? Uniform(0, rowHeight - 1) : Uniform(0, area.height() - 1));
         const QRect current = grid->visualRect(grid->currentIndex()).intersected(area);

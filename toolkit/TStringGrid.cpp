@@ -4,42 +4,37 @@
 #include "TCellEditor.h"
 #include "TStringGridDelegate.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <climits>
 
 TStringGrid::TStringGrid(QWidget *parent)
-    : QTableView(parent), m_model(new TStringGridModel(this)),
+    : QAbstractItemView(parent), m_model(new TStringGridModel(this)),
       m_delegate(new TStringGridDelegate(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
-        header->setMinimumSectionSize(0);
-        header->setSectionResizeMode(QHeaderView::Fixed);
-        header->setSectionsMovable(false);
-    }
     // Scrolling by pixels keeps the view where it is when columns are added at the right, even
-    // when it is scrolled to the end; by whole columns the view would be realigned.
+    // when it is scrolled to the end.
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerPixel);
     setEditTriggers(NoEditTriggers); // the grid opens its editor itself, by the rules above
     setTabKeyNavigation(false);
     setSelectionBehavior(SelectItems);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
     setDragEnabled(false);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
+    for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(m_model, signal, this, &TStringGrid::ColumnsChanged);
     setOptions(m_options);
     ApplyLines();
     // Qt's accessible table misbehaves on a view without a current cell: there always is one.
@@ -81,15 +76,195 @@ void TStringGrid::setOptions(TGridOptions options) {
     ApplyLines();
 }
 
+int TStringGrid::LineWidth() const {
+    return m_options & (goVertLine | goHorzLine) ? 1 : 0;
+}
+
 void TStringGrid::ApplyLines() {
-    // Qt draws a grid line inside each section, so a section is the cell plus its line.
-    const bool lines = m_options & (goVertLine | goHorzLine);
-    setShowGrid(lines);
-    const int line = lines ? 1 : 0;
-    horizontalHeader()->setDefaultSectionSize(m_defaultColWidth + line);
-    verticalHeader()->setDefaultSectionSize(m_defaultRowHeight + line);
     // The scroll bar's arrows move by one column.
-    horizontalScrollBar()->setSingleStep(m_defaultColWidth + line);
+    horizontalScrollBar()->setSingleStep(ColumnPitch());
+    verticalScrollBar()->setSingleStep(RowPitch());
+    updateGeometries();
+    viewport()->update();
+}
+
+void TStringGrid::ColumnsChanged() {
+    updateGeometries();
+    viewport()->update();
+}
+
+int TStringGrid::columnViewportPosition(int col) const {
+    return static_cast<int>(qint64(col) * ColumnPitch() - horizontalOffset());
+}
+
+QRect TStringGrid::visualRect(const QModelIndex &index) const {
+    if (!index.isValid() || index.model() != m_model)
+        return {};
+    // The cell without its lines, which lie to its right and below.
+    return QRect(columnViewportPosition(index.column()), -verticalOffset(), m_defaultColWidth,
+                 m_defaultRowHeight);
+}
+
+QModelIndex TStringGrid::indexAt(const QPoint &point) const {
+    const qint64 x = qint64(point.x()) + horizontalOffset();
+    const qint64 y = qint64(point.y()) + verticalOffset();
+    if (x < 0 || y < 0 || y >= RowPitch() || ColumnPitch() == 0)
+        return {};
+    const qint64 col = x / ColumnPitch();
+    return col < ColCount() ? m_model->index(0, static_cast<int>(col)) : QModelIndex();
+}
+
+void TStringGrid::scrollTo(const QModelIndex &index, ScrollHint) {
+    if (!index.isValid())
+        return;
+    // The least scrolling that shows the whole cell with its line.
+    QScrollBar *bar = horizontalScrollBar();
+    const qint64 left = qint64(index.column()) * ColumnPitch();
+    const qint64 right = left + ColumnPitch();
+    const int width = viewport()->width();
+    if (left < bar->value())
+        bar->setValue(static_cast<int>(left));
+    else if (right > qint64(bar->value()) + width)
+        bar->setValue(static_cast<int>(std::min<qint64>(right - width, bar->maximum())));
+    verticalScrollBar()->setValue(0);
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    // The grid moves its current cell itself (keyPressEvent); this serves Qt's own callers.
+    const int col = Col();
+    switch (cursorAction) {
+    case MoveLeft:
+    case MovePrevious:
+        return m_model->index(0, std::max(col - 1, 0));
+    case MoveRight:
+    case MoveNext:
+        return m_model->index(0, std::min(col + 1, ColCount() - 1));
+    case MoveHome:
+        return m_model->index(0, 0);
+    case MoveEnd:
+        return m_model->index(0, ColCount() - 1);
+    default:
+        return currentIndex();
+    }
+}
+
+int TStringGrid::horizontalOffset() const {
+    return horizontalScrollBar()->value();
+}
+
+int TStringGrid::verticalOffset() const {
+    return verticalScrollBar()->value();
+}
+
+bool TStringGrid::isIndexHidden(const QModelIndex &) const {
+    return false;
+}
+
+void TStringGrid::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) {
+    // The columns the rectangle touches, clamped to the row: a drag past either end selects up
+    // to that end.
+    const QRect r = rect.normalized();
+    const auto columnAt = [this](int x) {
+        const qint64 col = (qint64(x) + horizontalOffset()) / std::max(ColumnPitch(), 1);
+        return static_cast<int>(std::clamp<qint64>(col, 0, ColCount() - 1));
+    };
+    const int first = columnAt(r.left());
+    const int last = columnAt(r.right());
+    selectionModel()->select(QItemSelection(m_model->index(0, first), m_model->index(0, last)),
+                             command);
+}
+
+QRegion TStringGrid::visualRegionForSelection(const QItemSelection &selection) const {
+    QRegion region;
+    const QRect shown = viewport()->rect();
+    for (const QItemSelectionRange &range : selection) {
+        if (!range.isValid() || range.model() != m_model)
+            continue;
+        const qint64 left = qint64(range.left()) * ColumnPitch() - horizontalOffset();
+        const qint64 right = qint64(range.right() + 1) * ColumnPitch() - horizontalOffset();
+        const int l =
+            static_cast<int>(std::clamp<qint64>(left, shown.left() - 1, shown.right() + 1));
+        const int r =
+            static_cast<int>(std::clamp<qint64>(right, shown.left() - 1, shown.right() + 1));
+        if (r > l)
+            region += QRect(l, -verticalOffset(), r - l, RowPitch()) & shown;
+    }
+    return region;
+}
+
+void TStringGrid::updateGeometries() {
+    const QSize shown = viewport()->size();
+    QScrollBar *h = horizontalScrollBar();
+    // A row longer than a scroll bar can count is scrolled as far as it can count.
+    h->setRange(0, static_cast<int>(std::clamp<qint64>(RowLength() - shown.width(), 0, INT_MAX)));
+    h->setPageStep(shown.width());
+    QScrollBar *v = verticalScrollBar();
+    v->setRange(0, std::max(RowPitch() - shown.height(), 0));
+    v->setPageStep(shown.height());
+    QAbstractItemView::updateGeometries();
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+    // Moves the open editor along with the cells.
+    viewport()->scroll(dx, dy);
+}
+
+void TStringGrid::paintEvent(QPaintEvent *event) {
+    QPainter painter(viewport());
+    const QRect dirty = event->rect();
+    const int pitch = ColumnPitch();
+    if (pitch <= 0 || ColCount() <= 0)
+        return;
+    const qint64 offset = horizontalOffset();
+    const int first =
+        static_cast<int>(std::clamp<qint64>((offset + dirty.left()) / pitch, 0, ColCount() - 1));
+    const int last =
+        static_cast<int>(std::clamp<qint64>((offset + dirty.right()) / pitch, 0, ColCount() - 1));
+
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const QStyle::State base = option.state;
+    for (int col = first; col <= last; ++col) {
+        const QModelIndex index = m_model->index(0, col);
+        option.rect = visualRect(index);
+        option.state = base;
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (focused && index == current)
+            option.state |= QStyle::State_HasFocus;
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+
+    const int lines = LineWidth();
+    if (lines == 0)
+        return;
+    // A line to the right of each cell and one below the row, over the cells only.
+    QStyleOptionViewItem gridOption;
+    initViewItemOption(&gridOption);
+    const auto gridColor =
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &gridOption, this));
+    painter.setPen(QPen(QColor::fromRgba(gridColor), 0));
+    const int top = -verticalOffset();
+    const int bottom = top + m_defaultRowHeight;
+    for (int col = first; col <= last; ++col) {
+        const int x = columnViewportPosition(col) + m_defaultColWidth;
+        painter.drawLine(x, top, x, bottom);
+    }
+    const int left = columnViewportPosition(first);
+    const int right = columnViewportPosition(last) + pitch - 1;
+    painter.drawLine(left, bottom, right, bottom);
+}
+
+void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    // A screen reader follows the current cell of the grid that has the focus.
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.column());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QString TStringGrid::Cells(int col) const {
@@ -278,12 +453,12 @@ void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
 }
 
 void TStringGrid::focusInEvent(QFocusEvent *event) {
-    QTableView::focusInEvent(event);
+    QAbstractItemView::focusInEvent(event);
     viewport()->update(); // the current cell's frame and the selection colour change
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent *event) {
-    QTableView::focusOutEvent(event);
+    QAbstractItemView::focusOutEvent(event);
     viewport()->update();
 }
 
@@ -307,7 +482,7 @@ void TStringGrid::mousePressEvent(QMouseEvent *event) {
             MoveTo(hit.column(), false);
         return;
     }
-    QTableView::mousePressEvent(event); // starts a drag selection
+    QAbstractItemView::mousePressEvent(event); // starts a drag selection
     m_anchor = currentIndex();
 }
 
@@ -316,7 +491,7 @@ void TStringGrid::mouseMoveEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
-    QTableView::mouseMoveEvent(event);
+    QAbstractItemView::mouseMoveEvent(event);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
@@ -328,7 +503,7 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
-    QTableView::mouseReleaseEvent(event);
+    QAbstractItemView::mouseReleaseEvent(event);
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event) {

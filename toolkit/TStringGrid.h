@@ -3,7 +3,7 @@
 #include "TCellTexts.h"
 #include "TStringGridModel.h"
 
-#include <QTableView>
+#include <QAbstractItemView>
 
 #include <cstdint>
 #include <span>
@@ -13,11 +13,14 @@ class TCellEditor;
 class TStringGridDelegate;
 
 // A one-row grid of text cells, configured from the form description through its properties.
+// Every column has the same width, so a column's place is computed, never stored: rows of a
+// million columns cost nothing per column here, and adding or removing one costs the same at any
+// length.
 // Keys: Left/Right/Home/End move the current cell; with Shift and goRangeSelect they extend a
 // range from the anchor. With goEditing the current cell opens an editor on typing, Backspace,
 // F2, Enter or a click on it, and every change in the editor is stored at once. Ctrl+C copies the
 // selected cells, tab-separated; Ctrl+V in an editable grid pastes a row of cells.
-class TStringGrid : public QTableView {
+class TStringGrid : public QAbstractItemView {
     Q_OBJECT
     // The setters are in lower case because the form compiler calls set<Property>.
     Q_PROPERTY(int ColCount READ ColCount WRITE setColCount)
@@ -72,6 +75,13 @@ class TStringGrid : public QTableView {
 
     bool EditorMode() const { return state() == EditingState; }
 
+    // Where a column starts in the viewport (negative when scrolled out at the left).
+    int columnViewportPosition(int col) const;
+
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint &point) const override;
+
     // The selected cells (or the current one) as text, tab-separated, and the paste of a row of
     // cells from text cut at tabs and line ends into the current cell and those to its right.
     QString SelectionText() const;
@@ -81,6 +91,17 @@ class TStringGrid : public QTableView {
     void MoveFocusOn(bool forward);
 
   protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex &index) const override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -96,6 +117,11 @@ class TStringGrid : public QTableView {
     void CloseEditor();
     void MoveTo(int col, bool extend);
     void ApplyLines();
+    int LineWidth() const;
+    int ColumnPitch() const { return m_defaultColWidth + LineWidth(); }
+    int RowPitch() const { return m_defaultRowHeight + LineWidth(); }
+    qint64 RowLength() const { return qint64(ColCount()) * ColumnPitch(); }
+    void ColumnsChanged();
     void Copy() const;
     void Paste();
 

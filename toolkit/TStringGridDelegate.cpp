@@ -7,6 +7,27 @@
 #include <QApplication>
 #include <QPainter>
 
+namespace {
+
+// Draws a selection in the inactive selection colour. Some styles give it the active colour;
+// then a paler one, so that the grid with the focus stands out.
+void UseInactiveSelection(QStyleOptionViewItem &opt) {
+    opt.state &= ~QStyle::State_Active;
+    QPalette &palette = opt.palette;
+    const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
+    if (palette.color(QPalette::Inactive, QPalette::Highlight) == active) {
+        const QColor base = palette.color(QPalette::Inactive, QPalette::Base);
+        const auto mix = [](int a, int b) { return (a * 2 + b * 3) / 5; };
+        palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                         QColor(mix(active.red(), base.red()), mix(active.green(), base.green()),
+                                mix(active.blue(), base.blue())));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.color(QPalette::Inactive, QPalette::Text));
+    }
+}
+
+} // namespace
+
 TStringGridDelegate::TStringGridDelegate(TStringGrid *grid)
     : QStyledItemDelegate(grid), m_grid(grid) {}
 
@@ -19,7 +40,7 @@ void TStringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (focusedCell)
         opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     else if (!m_grid->hasFocus())
-        opt.state &= ~QStyle::State_Active; // the inactive selection colour
+        UseInactiveSelection(opt);
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
