@@ -3,8 +3,6 @@
 #include "TApplication.h"
 #include "row/Row.h"
 
-#include <QKeyEvent>
-
 #include <climits>
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -13,6 +11,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     QFont font = this->font();
     font.setPixelSize(11);
     setFont(font);
+    // The form is painted in the button-face colour; the scroll area that carries the controls
+    // would paint its page in the window colour.
     ScrollBox->viewport()->setBackgroundRole(QPalette::Button);
 
     const std::pair<QPushButton *, void (TForm1::*)()> commands[] = {
@@ -20,6 +20,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
         {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
         {Button5, &TForm1::Button5Click},
     };
+    // The buttons are auto-default in the form so that Enter presses the one with the focus (a
+    // plain push button takes only Space); none is the window's default button. Qt's buttons
+    // already move the focus along the tab order on the arrow keys.
     for (const auto &[button, handler] : commands) {
         connect(button, &QPushButton::clicked, this, [this, button, handler] {
             // The button takes the focus first, so an open cell editor stores its text and
@@ -27,7 +30,6 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
             button->setFocus(Qt::OtherFocusReason);
             TApplication::Dispatch([this, handler] { (this->*handler)(); });
         });
-        button->installEventFilter(this);
     }
     Input->setFocus(Qt::OtherFocusReason);
 }
@@ -55,28 +57,6 @@ bool TForm1::event(QEvent *event) {
                        event->type() == QEvent::WindowActivate))
         FitFrame();
     return handled;
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    // On a button, the arrow keys walk the tab order: Right/Down forward, Left/Up back.
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (!(key->modifiers() & ~Qt::KeypadModifier)) {
-            switch (key->key()) {
-            case Qt::Key_Right:
-            case Qt::Key_Down:
-                focusNextChild();
-                return true;
-            case Qt::Key_Left:
-            case Qt::Key_Up:
-                focusPreviousChild();
-                return true;
-            default:
-                break;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::Button1Click() {

@@ -23,7 +23,6 @@ class TForm1 : public QWidget, private Ui::TForm1 {
 
   protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void FitFrame();

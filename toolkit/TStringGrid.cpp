@@ -257,6 +257,35 @@ void TStringGrid::paintEvent(QPaintEvent *event) {
     painter.drawLine(left, bottom, right, bottom);
 }
 
+void TStringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                              const QList<int> &roles) {
+    // One cell: Qt's own handling, which also refreshes an open editor.
+    if (topLeft == bottomRight)
+        return QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // A range: one rectangle, computed; Qt would gather it cell by cell over the whole range.
+    if (!topLeft.isValid() || !bottomRight.isValid())
+        return;
+    const QModelIndex current = currentIndex();
+    if (EditorMode() && current.column() >= topLeft.column() &&
+        current.column() <= bottomRight.column()) {
+        if (QWidget *editor = indexWidget(current))
+            itemDelegateForIndex(current)->setEditorData(editor, current);
+    }
+    const qint64 left = qint64(topLeft.column()) * ColumnPitch() - horizontalOffset();
+    const qint64 right = qint64(bottomRight.column() + 1) * ColumnPitch() - horizontalOffset();
+    const QRect shown = viewport()->rect();
+    if (right > shown.left() && left <= shown.right())
+        viewport()->update(shown);
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(0);
+        event.setLastRow(0);
+        event.setFirstColumn(topLeft.column());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QAbstractItemView::currentChanged(current, previous);
     // A screen reader follows the current cell of the grid that has the focus.
