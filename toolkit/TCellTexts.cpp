@@ -8,6 +8,24 @@ std::uint32_t TCellTexts::LongIndex(const Slot &slot) noexcept {
     return index;
 }
 
+namespace {
+
+// Copies a text of at most seven bytes with fixed-size moves, which compile to plain loads and
+// stores; a memcpy of a variable size is a library call, and a row is a million of them.
+void CopyShort(char *to, const char *from, std::size_t size) noexcept {
+    if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size >= 2) {
+        std::memcpy(to, from, 2);
+        std::memcpy(to + size - 2, from + size - 2, 2);
+    } else if (size == 1) {
+        to[0] = from[0];
+    }
+}
+
+} // namespace
+
 void TCellTexts::ReleaseLong(Slot &slot) noexcept {
     if (slot.tag != LongTag)
         return;
@@ -28,7 +46,7 @@ void TCellTexts::Set(std::size_t col, std::string_view text) {
     if (text.size() <= InlineCapacity) {
         ReleaseLong(slot);
         slot = Slot{};
-        std::memcpy(slot.bytes, text.data(), text.size());
+        CopyShort(slot.bytes, text.data(), text.size());
         slot.tag = static_cast<std::uint8_t>(text.size());
         return;
     }

@@ -37,8 +37,9 @@ TStringGrid::TStringGrid(QWidget *parent)
         connect(m_model, signal, this, &TStringGrid::ColumnsChanged);
     setOptions(m_options);
     ApplyLines();
-    // Qt's accessible table misbehaves on a view without a current cell: there always is one.
-    SetCurrentCell(0);
+    // There always is a current cell. Nothing to scroll yet: scrolling a hidden view would only
+    // cost the window's start a round trip to the display server.
+    SetCurrentCell(0, false);
 }
 
 TStringGrid::~TStringGrid() = default;
