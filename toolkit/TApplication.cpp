@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
+#include <QResource>
 
 namespace {
 
@@ -20,6 +23,21 @@ void MakeTahomaAvailable() {
         if (QFileInfo::exists(QString::fromLatin1(file)))
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
+}
+
+// The program's icon, MAINICON: 32x32 pixels stored raw as RGBA bytes, so that no image plugin
+// has to be loaded and no file decoded at start-up. A null icon if the resource is missing.
+QIcon MainIcon() {
+    constexpr int side = 32;
+    const QResource resource(QStringLiteral(":/MAINICON.rgba"));
+    const QByteArray pixels = resource.uncompressedData();
+    if (pixels.size() != side * side * 4)
+        return {};
+    const QImage image(reinterpret_cast<const uchar *>(pixels.constData()), side, side, side * 4,
+                       QImage::Format_RGBA8888);
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
 }
 
 QString MessageOf(std::exception_ptr error) {
@@ -37,7 +55,7 @@ QString MessageOf(std::exception_ptr error) {
 } // namespace
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON.png")));
+    setWindowIcon(MainIcon());
     // Lets desktops match the window to its installed entry and icon.
     setDesktopFileName(QStringLiteral("org.signrow.SignRow"));
     MakeTahomaAvailable();
