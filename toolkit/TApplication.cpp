@@ -15,14 +15,14 @@ namespace {
 
 // Debian's free Tahoma lives in a folder fontconfig does not scan; load it where it exists so
 // the form's font is the one it was laid out with. Without it the usual sans-serif takes over.
+// Only the regular face: the form shows no bold text. A real face is looked for, not an alias
+// (which hasFamily would resolve, at the cost of a fontconfig substitution).
 void MakeTahomaAvailable() {
-    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
         return;
-    for (const char *file :
-         {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-        if (QFileInfo::exists(QString::fromLatin1(file)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    }
+    const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFileInfo::exists(file))
+        QFontDatabase::addApplicationFont(file);
 }
 
 // The program's icon, MAINICON: 32x32 pixels stored raw as RGBA bytes, so that no image plugin
