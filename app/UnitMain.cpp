@@ -6,11 +6,13 @@
 #include <climits>
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
-    setupUi(this);
-    // The form is laid out in 8 pt at 96 dpi, which is 11 pixels; keep it so on any screen.
-    QFont font = this->font();
+    // Tahoma 8 pt at 96 dpi, which is 11 pixels; kept so on any screen. Set before the controls
+    // are made, so they are laid out once, in this font.
+    QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     setFont(font);
+    setupUi(this);
+    ScrollBox->setWidget(Client);
     // The form is painted in the button-face colour; the scroll area that carries the controls
     // would paint its page in the window colour.
     ScrollBox->viewport()->setBackgroundRole(QPalette::Button);
