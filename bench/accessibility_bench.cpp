@@ -66,6 +66,7 @@ void BM_CellAskedAgain(benchmark::State &state) {
 
 void BM_CellAskedFirst(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
+    Columns(1); // retires the cells an earlier run made
     Columns(n);
     QAccessibleTableInterface *table = Table();
     int column = n - 1;
