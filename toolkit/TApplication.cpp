@@ -1,5 +1,6 @@
 #include "TApplication.h"
 
+#include "TStringGridAccessible.h"
 #include "row/Row.h"
 
 #include <QFileInfo>
@@ -59,6 +60,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     // Lets desktops match the window to its installed entry and icon.
     setDesktopFileName(QStringLiteral("org.signrow.SignRow"));
     MakeTahomaAvailable();
+    InstallStringGridAccessibility();
 }
 
 QString TApplication::TitleFromFileName(const QString &path) {
