@@ -92,7 +92,7 @@ class AccessibilityTest : public QObject {
     void SetInput(const QStringList &texts) {
         input->setColCount(static_cast<int>(texts.size()));
         for (int c = 0; c < texts.size(); ++c)
-            input->SetCells(c, 0, texts[c]);
+            input->SetCells(c, texts[c]);
     }
     static bool CellFocused(TStringGrid *grid, int col) { return Cell(grid, col)->state().focused; }
 
@@ -176,10 +176,10 @@ class AccessibilityTest : public QObject {
         QCOMPARE(CellNames(input), (QStringList{"+007", "$1F", "-0"}));
         // A held cell reads the text of the moment.
         QAccessibleInterface *first = Cell(input, 0);
-        input->SetCells(0, 0, "12");
+        input->SetCells(0, "12");
         QCOMPARE(first->text(QAccessible::Name), QStringLiteral("12"));
         QCOMPARE(first->text(QAccessible::Value), QStringLiteral("12"));
-        input->SetCells(0, 0, "+007");
+        input->SetCells(0, "+007");
 
         Click("Button5");
         QCOMPARE(Table(output)->columnCount(), 3);
@@ -362,7 +362,7 @@ class AccessibilityTest : public QObject {
     void aMillionColumnsCostOnlyTheCellsAskedFor() {
         constexpr int n = 1000000;
         input->setColCount(n);
-        input->SetCells(n - 1, 0, "last");
+        input->SetCells(n - 1, "last");
         TStringGridAccessible *grid = GridIface(input);
         QVERIFY(grid);
         const int before = grid->CellInterfaceCount();
