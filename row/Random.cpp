@@ -5,12 +5,28 @@
 
 namespace row {
 
+namespace {
+
+// A whole number from 0 to 99, each equally likely, from 32 random bits: the top of a 64-bit
+// product, with the few low products that would favour some values drawn again (Lemire's
+// method). std::uniform_int_distribution divides on every draw, which is most of a million-value
+// row's time.
+std::int32_t Draw100(std::mt19937 &generator) {
+    constexpr std::uint32_t range = 100;
+    constexpr std::uint32_t threshold = (0u - range) % range; // 2^32 mod 100
+    std::uint64_t product = std::uint64_t{generator()} * range;
+    while (static_cast<std::uint32_t>(product) < threshold)
+        product = std::uint64_t{generator()} * range;
+    return static_cast<std::int32_t>(product >> 32);
+}
+
+} // namespace
+
 IntRow RandomRowFromSeed(std::size_t n, std::uint32_t seed) {
     std::mt19937 generator(seed);
-    std::uniform_int_distribution<int> draw(0, 99);
     IntRow values(n);
     for (std::int32_t &value : values)
-        value = draw(generator) - 50;
+        value = Draw100(generator) - 50;
     return values;
 }
 

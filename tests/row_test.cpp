@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <random>
 #include <set>
@@ -316,6 +317,16 @@ TEST(RandomRow, SeedDecidesTheSequenceInColumnOrder) {
     // A longer row starts with the same columns: values are drawn left to right.
     const IntRow longer = row::RandomRowFromSeed(80, 7);
     EXPECT_TRUE(std::equal(a.begin(), a.end(), longer.begin()));
+}
+
+TEST(RandomRow, DrawsEveryValueAboutEquallyOften) {
+    // 1,000,000 draws: each of the 100 values is expected 10,000 times, with a standard
+    // deviation near 100; a draw that favours some values by even 5% lands far outside.
+    std::array<int, 100> counts{};
+    for (const int v : row::RandomRowFromSeed(1000000, 12345))
+        ++counts[static_cast<std::size_t>(v + 50)];
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        EXPECT_NEAR(counts[i], 10000, 500) << "value " << static_cast<int>(i) - 50;
 }
 
 TEST(RandomRow, EachCallIsSeededAfresh) {
