@@ -130,21 +130,26 @@ class Window {
 
 int Table() {
     constexpr int repetitions = 9;
-    std::printf("%9s %10s %20s %20s %20s\n", "columns", "floor ms", "выполнить ms (x)",
-                "random ms (x)", "paste ms (x)");
+    std::printf("%9s %10s %20s %20s %20s %14s\n", "columns", "floor ms", "выполнить ms (x)",
+                "random ms (x)", "paste ms (x)", "+ and - ms");
     for (const std::size_t n : {std::size_t{10000}, std::size_t{100000}, std::size_t{1000000}}) {
         const std::vector<std::string> texts = RowTexts(n);
         QGuiApplication::clipboard()->setText(Joined(texts));
         Window window;
         window.FocusInput();
         window.Paste();
-        std::vector<Sample> floor, run, random, paste;
+        std::vector<Sample> floor, run, random, paste, plusMinus;
         for (int r = 0; r < repetitions; ++r) {
             floor.push_back(Measure([&] { Floor(texts); }));
             window.FocusInput();
             paste.push_back(Measure([&] { window.Paste(); }));
             run.push_back(Measure([&] { window.Click("Button5"); }));
             random.push_back(Measure([&] { window.Click("Button3"); }));
+            // A click's own cost, and proof that these two do not grow with the row.
+            plusMinus.push_back(Measure([&] {
+                window.Click("Button1");
+                window.Click("Button2");
+            }));
         }
         const Sample f = Median(floor);
         const auto cell = [&](const Sample &s) {
@@ -155,7 +160,8 @@ int Table() {
         std::printf("%9zu %6.2f %4ldpf", n, f.ms, f.faults);
         std::printf(" %s", cell(Median(run)));
         std::printf(" %s", cell(Median(random)));
-        std::printf(" %s\n", cell(Median(paste)));
+        std::printf(" %s", cell(Median(paste)));
+        std::printf(" %6.2f\n", Median(plusMinus).ms);
     }
     std::printf(
         "(x: the command's median over the floor's; pf: minor page faults of the median run)\n");
