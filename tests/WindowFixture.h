@@ -108,8 +108,9 @@ class WindowFixture : public QObject {
             QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
-  private slots:
-    void init() {
+    // A new window in the state every test starts from.
+    void OpenWindow() {
+        CloseWindow();
         form = std::make_unique<TForm1>();
         form->ShowAtDesignedPlace();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -123,11 +124,16 @@ class WindowFixture : public QObject {
         QGuiApplication::clipboard()->clear();
         QTRY_VERIFY(input->hasFocus());
     }
-    void cleanup() {
+    void CloseWindow() {
         m_inputModel.reset();
         m_outputModel.reset();
         form.reset();
+        input = output = nullptr;
     }
+
+  private slots:
+    void init() { OpenWindow(); }
+    void cleanup() { CloseWindow(); }
 
   private:
     std::unique_ptr<QAbstractItemModelTester> m_inputModel;

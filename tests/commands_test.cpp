@@ -176,26 +176,61 @@ class CommandsTest : public WindowFixture {
         QCOMPARE(input->Col(), 3);
     }
 
+    void columnCountChangeCollapsesTheRange_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("Input +") << "Input" << 6;
+        QTest::newRow("Input -") << "Input" << 4;
+        QTest::newRow("Output wider") << "Output" << 6;
+        QTest::newRow("Output narrower") << "Output" << 4;
+    }
     void columnCountChangeCollapsesTheRange() {
-        SetInput({"1", "2", "3", "4", "5"});
-        Click("Button5");
-        ClickCell(output, 0);
+        QFETCH(QString, grid);
+        QFETCH(int, columns);
+        TStringGrid *g = Grid(grid);
+        SetColumnsByCommand(g, 5);
+        FocusOn(g);
+        Key(Qt::Key_Home);
         Key(Qt::Key_Right, Qt::ShiftModifier);
         Key(Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(SelectedColumns(output), (QList<int>{0, 1, 2}));
-        QCOMPARE(output->Col(), 2);
-        SetInput({"1", "2", "3", "4", "5", "6"});
-        Click("Button5");
-        QCOMPARE(output->Col(), 2);
-        QCOMPARE(SelectedColumns(output), QList<int>{2});
+        QCOMPARE(SelectedColumns(g), (QList<int>{0, 1, 2}));
+        QCOMPARE(g->Col(), 2);
+        SetColumnsByCommand(g, columns);
+        QCOMPARE(g->ColCount(), columns);
+        QCOMPARE(g->Col(), 2);
+        QCOMPARE(SelectedColumns(g), QList<int>{2});
         // Shift now extends from the collapsed cell.
-        FocusOn(output);
+        FocusOn(g);
         Key(Qt::Key_Left, Qt::ShiftModifier);
-        QCOMPARE(SelectedColumns(output), (QList<int>{1, 2}));
-        // The same count changes nothing.
-        Click("Button5");
-        QCOMPARE(SelectedColumns(output), (QList<int>{1, 2}));
-        QCOMPARE(output->Col(), 1);
+        QCOMPARE(SelectedColumns(g), (QList<int>{1, 2}));
+        if (g == output) {
+            // The same count changes nothing.
+            Click("Button5");
+            QCOMPARE(SelectedColumns(output), (QList<int>{1, 2}));
+            QCOMPARE(output->Col(), 1);
+        }
+    }
+
+    void scrollBarOnlyWhenTheColumnsOverflow_data() {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("bar");
+        for (const char *grid : {"Input", "Output"}) {
+            QTest::addRow("%s, 1 column", grid) << grid << 1 << false;
+            QTest::addRow("%s, 4 columns", grid) << grid << 4 << false;
+            QTest::addRow("%s, 5 columns", grid) << grid << 5 << true;
+            QTest::addRow("%s, 12 columns", grid) << grid << 12 << true;
+        }
+    }
+    void scrollBarOnlyWhenTheColumnsOverflow() {
+        QFETCH(QString, grid);
+        QFETCH(int, columns);
+        QFETCH(bool, bar);
+        TStringGrid *g = Grid(grid);
+        SetColumnsByCommand(g, columns);
+        QCOMPARE(g->ColCount(), columns);
+        QTRY_COMPARE(g->horizontalScrollBar()->isVisible(), bar);
+        QVERIFY(!g->verticalScrollBar()->isVisible());
     }
 
     void addingColumnsMovesNoCell_data() {

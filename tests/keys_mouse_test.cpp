@@ -171,27 +171,42 @@ class KeysMouseTest : public WindowFixture {
         QCOMPARE(input->ColCount(), 5);
     }
 
+    void focusedButtonRunsOnEnterAndSpace_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("inputColumns");
+        QTest::addColumn<QStringList>("outputTexts");
+        QTest::addColumn<bool>("windowShown");
+        const QStringList untouched(5, QString());
+        const QKeySequence enter(Qt::Key_Return);
+        const QKeySequence keypadEnter(Qt::KeypadModifier | Qt::Key_Enter);
+        const QKeySequence space(Qt::Key_Space);
+        const QKeySequence escape(Qt::Key_Escape);
+        QTest::newRow("+ Enter") << "Button1" << enter << 4 << untouched << true;
+        QTest::newRow("+ keypad Enter") << "Button1" << keypadEnter << 4 << untouched << true;
+        QTest::newRow("+ Space") << "Button1" << space << 4 << untouched << true;
+        QTest::newRow("+ Escape") << "Button1" << escape << 3 << untouched << true;
+        QTest::newRow("- Space") << "Button2" << space << 2 << untouched << true;
+        QTest::newRow("выполнить Enter")
+            << "Button5" << enter << 3 << QStringList{"2", "0", "-1"} << true;
+        QTest::newRow("выполнить Escape") << "Button5" << escape << 3 << untouched << true;
+        QTest::newRow("выход Space") << "Button4" << space << 3 << untouched << false;
+        QTest::newRow("выход Escape") << "Button4" << escape << 3 << untouched << true;
+    }
     void focusedButtonRunsOnEnterAndSpace() {
-        Button("Button1")->setFocus();
-        QTRY_VERIFY(Button("Button1")->hasFocus());
-        const struct {
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-            int columns;
-        } presses[] = {
-            {Qt::Key_Return, {}, 6},
-            {Qt::Key_Enter, Qt::KeypadModifier, 7},
-            {Qt::Key_Space, {}, 8},
-            {Qt::Key_Escape, {}, 8},
-        };
-        for (const auto &press : presses) {
-            Key(press.key, press.modifiers);
-            QCOMPARE(input->ColCount(), press.columns);
-        }
-        // Escape runs no command, not even on "выход".
-        Button("Button4")->setFocus();
-        Key(Qt::Key_Escape);
-        QVERIFY(form->isVisible());
+        QFETCH(QString, button);
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, inputColumns);
+        QFETCH(QStringList, outputTexts);
+        QFETCH(bool, windowShown);
+        SetInput({"2", "-1", "0"});
+        QPushButton *b = Button(qPrintable(button));
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        Keys(keys);
+        QCOMPARE(input->ColCount(), inputColumns);
+        QCOMPARE(CellsOf(output), outputTexts);
+        QCOMPARE(form->isVisible(), windowShown);
     }
 
     void rangesByMouse_data() {
@@ -245,10 +260,11 @@ class KeysMouseTest : public WindowFixture {
         const QString clickedSelection = Editor()->selectedText();
         const int clickedCaret = Editor()->cursorPosition();
         QCOMPARE(clickedSelection, text);
-        // The same cell again, from the same state.
-        Key(Qt::Key_Return);
-        QVERIFY(!input->EditorMode());
-        QCOMPARE(input->Col(), 0);
+        // A double-click from the same fresh state.
+        OpenWindow();
+        if (QTest::currentTestFailed())
+            return;
+        input->SetCells(0, text);
         DoubleClickCell(input, 0);
         QVERIFY(Editor());
         QCOMPARE(Editor()->text(), clickedText);
