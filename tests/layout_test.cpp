@@ -264,11 +264,7 @@ class LayoutTest : public WindowFixture {
         expect("focused grid, other cell", withFocus, CellRect(Grid(focused), 2).center(), base);
         expect("unfocused grid, other cell", without, CellRect(Grid(other), 2).center(), base);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
-        // Known fault in the grid: the view fills a selected cell with the selection colour
-        // before the delegate draws it, so the focused current cell is not plain and its frame,
-        // in the same colour, does not show.
-        QEXPECT_FAIL("", "the focused grid's current cell is filled with the selection colour",
-                     Continue);
+        // The focused current cell is plain inside its frame, not filled with the selection.
         QCOMPARE(Describe(withFocus.pixel(centre)), base);
     }
 };
