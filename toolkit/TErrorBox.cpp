@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -36,6 +37,11 @@ class MessageView : public QPlainTextEdit {
         // seconds; such a text breaks anywhere.
         setWordWrapMode(text.size() <= 10000 ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                              : QTextOption::WrapAnywhere);
+        // The direction the application's; left to Qt, it is found anew from the whole text for
+        // every move of the caret.
+        QTextOption option = document()->defaultTextOption();
+        option.setTextDirection(layoutDirection());
+        document()->setDefaultTextOption(option);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         document()->setDocumentMargin(0);
         // It reads as a message box's text, not as a field to type in.
@@ -234,8 +240,13 @@ void TErrorBox::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     // Only now that the view has its size: any change of width lays the whole text out anew,
     // which for a huge message is most of the time the box takes to come up.
-    if (m_view->document()->isEmpty())
+    if (m_view->document()->isEmpty()) {
         m_view->document()->setPlainText(shell::ViewText(m_text));
+        // Keeping each paragraph's shaped glyphs makes scrolling and moving the caret in a huge
+        // one quick: without, every paint and every move shapes it whole anew.
+        for (QTextBlock block = m_view->document()->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
     if (m_icon->pixmap().devicePixelRatio() != devicePixelRatioF())
         ShowIcon();
     QAccessibleEvent alert(this, QAccessible::Alert);
