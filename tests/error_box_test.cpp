@@ -184,26 +184,38 @@ class ErrorBoxTest : public QObject {
 
     void keysDismissTheBox_data() {
         QTest::addColumn<Qt::Key>("key");
-        QTest::newRow("Return") << Qt::Key_Return;
-        QTest::newRow("Enter") << Qt::Key_Enter;
-        QTest::newRow("Space") << Qt::Key_Space;
-        QTest::newRow("Escape") << Qt::Key_Escape;
+        QTest::addColumn<bool>("fromTheText");
+        QTest::newRow("Return") << Qt::Key_Return << false;
+        QTest::newRow("Enter") << Qt::Key_Enter << false;
+        QTest::newRow("Space") << Qt::Key_Space << false;
+        QTest::newRow("Escape") << Qt::Key_Escape << false;
+        // After a click into the text, to select some of it.
+        QTest::newRow("Return in the text") << Qt::Key_Return << true;
+        QTest::newRow("Escape in the text") << Qt::Key_Escape << true;
     }
     void keysDismissTheBox() {
         QFETCH(Qt::Key, key);
+        QFETCH(bool, fromTheText);
         Button("Button5")->setFocus();
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(Button("Button5")));
         int presses = 0;
-        BoxWatcher watcher([&presses, key](TErrorBox *box) {
+        bool textHadFocus = false;
+        BoxWatcher watcher([&presses, &textHadFocus, key, fromTheText](TErrorBox *box) {
             // Once by the key; should that fail to close it, OK ends the test's wait.
-            if (presses++ == 0)
+            if (presses++ == 0) {
+                auto *text = box->findChild<QPlainTextEdit *>();
+                if (fromTheText)
+                    QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+                textHadFocus = box->focusWidget() == text;
                 QTest::keyClick(box->windowHandle(), key);
-            else
+            } else {
                 BoxWatcher::ClickOk(box);
+            }
         });
         QTest::keyClick(Focused(), Qt::Key_Return);
         QCOMPARE(watcher.Seen().size(), std::size_t{1});
         QCOMPARE(presses, 1);
+        QCOMPARE(textHadFocus, fromTheText);
         QVERIFY(!QApplication::activeModalWidget());
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(Button("Button5")));
         // The key did nothing else: no command ran.

@@ -125,9 +125,7 @@ QPixmap StopIcon(const QWidget *widget, qreal ratio) {
     const QStyle *style = widget->style();
     const QIcon icon = style->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, widget);
     const int metric = style->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, widget);
-    QSize size = icon.actualSize(QSize(metric, metric));
-    if (size.isEmpty())
-        size = QSize(32, 32);
+    const QSize size = icon.actualSize(QSize(metric, metric));
     const QSize pixels(static_cast<int>(std::lround(size.width() * ratio)),
                        static_cast<int>(std::lround(size.height() * ratio)));
     QPixmap pixmap = icon.pixmap(size, ratio);
