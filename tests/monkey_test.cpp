@@ -498,8 +498,8 @@ class Monkey {
             // Copied exactly; shown with each CR and each LF as a line break of its own.
             MONKEY_COMPARE(box.copied, expected,
                            QStringLiteral("error box naming column %1").arg(*bad));
-            MONKEY_COMPARE(box.shown, QString(expected).replace(u'\r', u'\n'),
-                           "error box text as shown");
+            const QString shown = QString(expected).replace(u'\r', u'\n');
+            MONKEY_COMPARE(box.shown, shown, "error box text as shown");
             MONKEY_VERIFY(IsStopIcon(box.icon), QStringLiteral("the error box has the stop icon"));
             MONKEY_VERIFY(box.okButton, QStringLiteral("the error box has OK"));
             MONKEY_COMPARE(box.buttonCount, 1, "error box buttons");
