@@ -171,7 +171,7 @@ TErrorBox::TErrorBox(const QString &caption, const QString &text, QWidget *paren
     m_buttons->setCenterButtons(
         style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    // Enter, Space and Escape all close the box, as its one button does.
+    // On its one button, Enter and Space press it; Escape closes the box from anywhere in it.
     m_buttons->button(QDialogButtonBox::Ok)->setFocus(Qt::OtherFocusReason);
 
     ShowIcon();
@@ -213,8 +213,8 @@ void TErrorBox::SizeToText() {
         m_view->setFixedSize(widest + scrollBar, tallest);
     } else {
         m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // One pixel more each way than the text takes: the view wraps a line that does not fit
-        // and scrolls where the lines fill it to the last pixel.
+        // One pixel more each way than the text takes: the view wraps a line as wide as itself
+        // and scrolls where its lines reach its last pixel.
         m_view->setFixedSize(static_cast<int>(std::ceil(extent.width)) + 1,
                              static_cast<int>(std::ceil(extent.height)) + 1);
     }
