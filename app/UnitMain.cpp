@@ -1,9 +1,20 @@
 #include "UnitMain.h"
 
+#include "ShellRules.h"
 #include "TApplication.h"
 #include "row/Row.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <climits>
+
+namespace {
+
+// The window's place and size on the screen, frame and title bar included.
+constexpr QRect designedFrame(603, 188, 469, 349);
+
+} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // Tahoma 8 pt at 96 dpi, which is 11 pixels; kept so on any screen. Set before the controls
@@ -37,7 +48,12 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 }
 
 void TForm1::ShowAtDesignedPlace() {
-    move(603, 188);
+    // Where the designed place would put part of the frame off the screen (a small screen, or
+    // one scaled up), the window moves just enough to be wholly on it.
+    const QScreen *screen = QGuiApplication::screenAt(designedFrame.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    move(shell::PlacedFrame(designedFrame, screen->availableGeometry()).topLeft());
     m_fitFrame = true;
     show();
     FitFrame();
@@ -50,7 +66,7 @@ void TForm1::FitFrame() {
     if (!m_fitFrame || frame == QSize(0, 0))
         return;
     m_fitFrame = false;
-    resize(QSize(469, 349) - frame);
+    resize(designedFrame.size() - frame);
 }
 
 bool TForm1::event(QEvent *event) {

@@ -12,7 +12,8 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // Shows the window at its designed place, with its frame at the designed size.
+    // Shows the window at its designed place, with its frame at the designed size; moved just
+    // enough to be wholly on the screen where that place would put part of it off.
     void ShowAtDesignedPlace();
 
     void Button1Click(); // "+": one more input column, showing the text it held before

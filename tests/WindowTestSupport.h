@@ -3,17 +3,25 @@
 // Small helpers shared by the window tests: finding controls, reading the error box while it
 // is up, and the arrangement computed independently of the program.
 
+#include "TErrorBox.h"
 #include "TStringGrid.h"
 #include "UnitMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,46 +43,103 @@ inline QStringList CellsOf(const TStringGrid *grid) {
 // What the error box showed.
 struct SeenBox {
     QString title;
-    QString text;
-    QString detailedText;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString shown;  // the text the box displays, each line break read as "\n"
+    QString copied; // what selecting all of it and copying put on the clipboard
+    QImage icon;
+    QSize iconSize; // in device-independent pixels
     int buttonCount = 0;
     bool okButton = false;
-    bool applicationModal = false;
-    QSize size;
+    bool okHasFocus = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    Qt::WindowFlags flags;
+    bool fixedSize = false;
+    QRect frame;     // the box on the screen, frame included
+    QRect available; // the screen's available area
+    bool scrolls = false;
+    QSize textSize; // of the text view
+    int lineCount = 0;
 };
 
+// Whether a picture is the stop icon: a red disc, whatever its shading and the mark on it.
+inline bool IsStopIcon(const QImage &icon) {
+    int opaque = 0;
+    int red = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+            const QColor c = icon.pixelColor(x, y);
+            if (c.alpha() < 128)
+                continue;
+            ++opaque;
+            if (c.red() > 140 && c.green() < 110 && c.blue() < 110)
+                ++red;
+        }
+    }
+    return opaque > 0 && red * 2 > opaque;
+}
+
 // Watches for the error box from a repeating 0 ms timer, which runs inside the box's own event
-// loop: records what it shows and presses OK. Start it before the action that raises the box.
+// loop: records what it shows, selects and copies its text as a user would, and dismisses it,
+// by default with a click on OK. Start it before the action that raises the box.
 class BoxWatcher {
   public:
-    BoxWatcher() {
+    using Dismiss = std::function<void(TErrorBox *)>;
+
+    explicit BoxWatcher(Dismiss dismiss = ClickOk) : m_dismiss(std::move(dismiss)) {
         m_timer.setInterval(0);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            auto *box = qobject_cast<TErrorBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            SeenBox seen;
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.detailedText = box->detailedText();
-            seen.icon = box->icon();
-            seen.buttonCount = static_cast<int>(box->buttons().size());
-            seen.okButton = box->button(QMessageBox::Ok) != nullptr;
-            seen.applicationModal = box->isModal();
-            seen.size = box->frameGeometry().size();
-            m_seen.push_back(seen);
-            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-                ok->click();
-            else
-                box->close();
+            m_seen.push_back(Read(box));
+            m_dismiss(box);
         });
         m_timer.start();
     }
 
     const std::vector<SeenBox> &Seen() const { return m_seen; }
 
+    static QPushButton *OkOf(TErrorBox *box) {
+        auto *buttons = box->findChild<QDialogButtonBox *>();
+        return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    }
+    static void ClickOk(TErrorBox *box) {
+        if (QPushButton *ok = OkOf(box))
+            ok->click();
+        else
+            box->close();
+    }
+
   private:
+    static SeenBox Read(TErrorBox *box) {
+        SeenBox seen;
+        seen.title = box->windowTitle();
+        if (auto *view = box->findChild<QPlainTextEdit *>()) {
+            seen.shown = view->document()->toRawText();
+            seen.shown.replace(QChar::ParagraphSeparator, u'\n');
+            QGuiApplication::clipboard()->clear();
+            QTest::keySequence(view, QKeySequence::SelectAll);
+            QTest::keySequence(view, QKeySequence::Copy);
+            seen.copied = QGuiApplication::clipboard()->text();
+            seen.scrolls = view->verticalScrollBar()->maximum() > 0;
+            seen.textSize = view->size();
+            seen.lineCount = view->document()->lineCount();
+        }
+        if (auto *icon = box->findChild<QLabel *>(QStringLiteral("icon"))) {
+            seen.icon = icon->pixmap().toImage();
+            seen.iconSize = icon->pixmap().deviceIndependentSize().toSize();
+        }
+        seen.buttonCount = static_cast<int>(box->findChildren<QAbstractButton *>().size());
+        seen.okButton = OkOf(box) != nullptr;
+        seen.okHasFocus = seen.okButton && box->focusWidget() == OkOf(box);
+        seen.modality = box->windowModality();
+        seen.flags = box->windowFlags();
+        seen.fixedSize = box->minimumSize() == box->maximumSize();
+        seen.frame = box->frameGeometry();
+        seen.available = box->screen()->availableGeometry();
+        return seen;
+    }
+
+    Dismiss m_dismiss;
     QTimer m_timer;
     std::vector<SeenBox> m_seen;
 };

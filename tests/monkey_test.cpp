@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QWindow>
@@ -515,16 +514,14 @@ class Monkey {
             const SeenBox &box = m_boxes.Seen().back();
             const QString expected = QStringLiteral("'%1' is not a valid integer value.")
                                          .arg(m_cells[static_cast<std::size_t>(*bad)]);
-            const bool details = !box.detailedText.isEmpty();
-            // A long message is shown shortened, whole in the box's details. Those read a
-            // no-break space back as a plain one (a Qt text edit's plain text).
-            const QString whole = details ? QString(expected).replace(QChar::Nbsp, u' ') : expected;
-            MONKEY_COMPARE(details ? box.detailedText : box.text, whole,
+            // Copied exactly; shown with each CR and each LF as a line break of its own.
+            MONKEY_COMPARE(box.copied, expected,
                            QStringLiteral("error box naming column %1").arg(*bad));
-            MONKEY_COMPARE(box.icon, QMessageBox::Critical, "error box icon");
+            const QString shown = QString(expected).replace(u'\r', u'\n');
+            MONKEY_COMPARE(box.shown, shown, "error box text as shown");
+            MONKEY_VERIFY(IsStopIcon(box.icon), QStringLiteral("the error box has the stop icon"));
             MONKEY_VERIFY(box.okButton, QStringLiteral("the error box has OK"));
-            // OK, and the button that shows the details where there are some.
-            MONKEY_COMPARE(box.buttonCount, details ? 2 : 1, "error box buttons");
+            MONKEY_COMPARE(box.buttonCount, 1, "error box buttons");
             MONKEY_COMPARE(CellsOf(m_input), inputBefore, "input after a refused run");
             MONKEY_COMPARE(CellsOf(m_output), outputBefore, "output after a refused run");
             // The focus comes back to the button once the window is active again.

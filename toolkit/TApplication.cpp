@@ -1,5 +1,7 @@
 #include "TApplication.h"
 
+#include "ShellRules.h"
+#include "TErrorBox.h"
 #include "TStringGridAccessible.h"
 #include "row/Row.h"
 
@@ -7,7 +9,6 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QResource>
@@ -63,55 +64,15 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     InstallStringGridAccessibility();
 }
 
-QString TApplication::TitleFromFileName(const QString &path) {
-    QString name = QFileInfo(path).fileName();
-    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size()
-                                                     : name.indexOf(QLatin1Char('.')));
-    if (name.size() > 1)
-        name = name.front() + name.mid(1).toLower();
-    return name;
-}
-
 QString TApplication::Title() {
-    return TitleFromFileName(QCoreApplication::applicationFilePath());
-}
-
-QString TApplication::BoxText(const QString &message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + QLatin1Char('.');
-    return message;
-}
-
-QString TApplication::ShownText(const QString &text) {
-    constexpr qsizetype longest = 300, head = 200, tail = 80, run = 80;
-    const QString shortened = text.size() > longest
-                                  ? text.left(head) + QStringLiteral(" \u2026 ") + text.right(tail)
-                                  : text;
-    QString shown;
-    shown.reserve(shortened.size() + shortened.size() / run);
-    qsizetype length = 0;
-    for (const QChar c : shortened) {
-        if (c.isSpace()) {
-            length = 0;
-        } else if (++length > run) {
-            shown += QLatin1Char('\n');
-            length = 1;
-        }
-        shown += c;
-    }
-    return shown;
+    return shell::TitleFromFileName(QCoreApplication::applicationFilePath());
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
     try {
         const QPointer<QWidget> focus = QApplication::focusWidget();
         const QPointer<QWidget> window = QApplication::activeWindow();
-        const QString text = BoxText(MessageOf(std::move(error)));
-        const QString shown = ShownText(text);
-        QMessageBox box(QMessageBox::Critical, Title(), shown, QMessageBox::Ok, window);
-        box.setTextFormat(Qt::PlainText); // a cell text is never markup
-        if (shown != text)
-            box.setDetailedText(text);
+        TErrorBox box(Title(), shell::BoxText(MessageOf(std::move(error))), window);
         box.exec();
         if (window)
             window->activateWindow();

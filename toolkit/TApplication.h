@@ -15,21 +15,9 @@ class TApplication : public QApplication {
 
     // The program's name for the taskbar and error boxes, from the executable's file name.
     static QString Title();
-    // The title rule on its own: no directory, cut before the first ".", all but the first
-    // character in lower case.
-    static QString TitleFromFileName(const QString &path);
 
-    // The text the error box shows for an exception's message: "." is appended when the last
-    // character sorts after ".".
-    static QString BoxText(const QString &message);
-
-    // What the box shows of a long text: its start and end, with line breaks in runs too long to
-    // wrap, so the box stays within the screen. Short texts are shown as they are. The whole
-    // text stays available in the box's details, to read and copy.
-    static QString ShownText(const QString &text);
-
-    // Shows the error box for a caught exception: modal, the title as caption, the stop icon,
-    // one OK button; the focus returns to where it was.
+    // Shows the error box for a caught exception: application-modal, the title as caption, the
+    // stop icon, the message exactly, one OK button; the focus returns to where it was.
     static void HandleException(std::exception_ptr error) noexcept;
 
     // Runs a handler, showing any exception that leaves it. Debian's Qt libraries have no

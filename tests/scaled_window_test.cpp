@@ -1,0 +1,111 @@
+// The window on a screen scaled by 2 (QT_SCALE_FACTOR=2): drawn with twice the pixels, the
+// controls in their places, and the frame moved onto the screen where the designed place would
+// put part of it off. Runs once on each screen of the offscreen platform that CMake gives it.
+#include "TApplication.h"
+#include "TErrorBox.h"
+#include "TStringGrid.h"
+#include "UnitMain.h"
+#include "WindowTestSupport.h"
+
+#include <QScreen>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include <memory>
+
+class ScaledWindowTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TForm1> form;
+
+  private slots:
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->ShowAtDesignedPlace();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void drawnWithTwiceThePixels() {
+        QCOMPARE(form->devicePixelRatioF(), 2.0);
+        QCOMPARE(form->windowHandle()->devicePixelRatio(), 2.0);
+        const QPixmap picture = form->grab();
+        QCOMPARE(picture.devicePixelRatio(), 2.0);
+        QCOMPARE(picture.size(), form->size() * 2);
+        QCOMPARE(form->font().pixelSize(), 11);
+    }
+
+    void frameIsPlacedOnTheScreen() {
+        // The screens the test is run on, in device-independent pixels (half the physical).
+        struct Screen {
+            const char *name;
+            QRect area;
+            QPoint frame;
+        };
+        const Screen screens[] = {
+            {"desktop, 1920x1080", QRect(0, 0, 960, 540), QPoint(491, 188)},
+            {"roomy, 2560x1600", QRect(0, 0, 1280, 800), QPoint(603, 188)},
+            {"cramped, 1600x1000", QRect(0, 0, 800, 500), QPoint(331, 151)},
+            // Smaller than the window both ways: at the top left corner.
+            {"small, 800x600", QRect(0, 0, 400, 300), QPoint(0, 0)},
+            // Far from the origin, as a second monitor is.
+            {"offset, 1920x1200 at 2000,1000", QRect(2000, 1000, 960, 600), QPoint(2000, 1000)},
+        };
+        const QRect area = form->screen()->availableGeometry();
+        const auto screen = std::find_if(std::begin(screens), std::end(screens),
+                                         [&](const Screen &s) { return s.area == area; });
+        QVERIFY2(screen != std::end(screens),
+                 qPrintable(QStringLiteral("no expectation for a screen of %1,%2 %3x%4")
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())));
+        qInfo("screen: %s", screen->name);
+        QTRY_COMPARE(form->frameGeometry().size(), QSize(469, 349));
+        QCOMPARE(form->frameGeometry().topLeft(), screen->frame);
+        if (area.width() >= 469 && area.height() >= 349)
+            QVERIFY(area.contains(form->frameGeometry()));
+    }
+
+    void controlsKeepTheirPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Input") << "Input" << QRect(8, 8, 320, 49);
+        QTest::newRow("Button1") << "Button1" << QRect(8, 72, 33, 25);
+        QTest::newRow("Button2") << "Button2" << QRect(47, 72, 32, 25);
+        QTest::newRow("Button3") << "Button3" << QRect(96, 72, 75, 25);
+        QTest::newRow("Button4") << "Button4" << QRect(8, 112, 75, 25);
+        QTest::newRow("Button5") << "Button5" << QRect(192, 72, 75, 25);
+        QTest::newRow("Output") << "Output" << QRect(8, 144, 320, 57);
+    }
+    void controlsKeepTheirPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        auto *control = form->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->mapTo(form.get(), QPoint(0, 0)), geometry.topLeft());
+        QCOMPARE(control->size(), geometry.size());
+    }
+
+    void errorBoxIsSharpAndOnTheScreen() {
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        BoxWatcher watcher;
+        QTest::mouseClick(ButtonOf(form.get(), "Button5"), Qt::LeftButton);
+        QCOMPARE(watcher.Seen().size(), std::size_t{1});
+        const SeenBox &box = watcher.Seen().front();
+        QVERIFY(IsStopIcon(box.icon));
+        QVERIFY(!box.iconSize.isEmpty());
+        QCOMPARE(box.icon.size(), box.iconSize * 2);
+        QCOMPARE(box.shown, QStringLiteral("'' is not a valid integer value."));
+        QVERIFY(box.available.contains(box.frame));
+    }
+};
+
+int main(int argc, char *argv[]) {
+    TApplication app(argc, argv);
+    ScaledWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "scaled_window_test.moc"
