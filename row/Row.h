@@ -70,8 +70,8 @@ inline constexpr std::uint64_t kDigitWeights[19] = {
 // Digit position `j` of a text of `count` digits: the digit there times its weight, or, past
 // the last digit, that digit read again at weight zero. `bad` gets a bit for a char that is no
 // digit.
-inline std::uint64_t WeighedDigit(const char *digits, std::size_t count, std::size_t j,
-                                  std::uint32_t &bad) noexcept {
+inline std::uint64_t WeightedDigit(const char *digits, std::size_t count, std::size_t j,
+                                   std::uint32_t &bad) noexcept {
     const std::size_t at = j < count ? j : count - 1;
     const std::uint32_t digit =
         static_cast<std::uint32_t>(static_cast<unsigned char>(digits[at])) - 48u;
@@ -82,7 +82,7 @@ inline std::uint64_t WeighedDigit(const char *digits, std::size_t count, std::si
 template <std::size_t... J>
 inline std::uint64_t SumOfDigits(const char *digits, std::size_t count, std::uint32_t &bad,
                                  std::index_sequence<J...>) noexcept {
-    return (WeighedDigit(digits, count, J, bad) + ...);
+    return (WeightedDigit(digits, count, J, bad) + ...);
 }
 
 // The form most cells have: an optional "+" or "-" and one to ten decimal digits, nothing else.
@@ -106,8 +106,8 @@ inline bool TryShortDecimal(std::string_view text, std::int32_t &out) noexcept {
     if ((bad | static_cast<std::uint32_t>(value > 2147483647u + negative)) != 0)
         return false;
     // Negation as flipping every bit and adding one, both done or both not.
-    out =
-        static_cast<std::int32_t>((static_cast<std::uint32_t>(value) ^ (0u - negative)) + negative);
+    const auto magnitude = static_cast<std::uint32_t>(value);
+    out = static_cast<std::int32_t>((magnitude ^ (0u - negative)) + negative);
     return true;
 }
 
@@ -123,10 +123,11 @@ constexpr int DecimalDigitCount(std::uint32_t value) noexcept {
     return guess + (nonzero >= kPowersOfTen[guess] ? 1 : 0);
 }
 
-// What a value of kScaleToTenDigits's index in digits is multiplied by to have ten.
+// kScaleToTenDigits[d]: what a value of d digits is multiplied by to have ten.
 inline constexpr std::uint64_t kScaleToTenDigits[] = {
     10000000000, 1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
 
+// The two chars of each number from 00 to 99.
 inline constexpr char kDigitPairs[] = "00010203040506070809"
                                       "10111213141516171819"
                                       "20212223242526272829"
@@ -215,10 +216,10 @@ std::vector<std::string> FormatRow(const IntRow &row);
 
 namespace detail {
 
-// ReadRow and ArrangeBySign in one pass over the texts, without a second pass over the values:
-// each value is written both to the next free slot at the front, where it stays if it is
-// positive, and to the next free slot at the back, where it stays if it is negative. The
-// negatives thus gather at the back in reverse order, and the zeros are the gap between.
+// ReadRow and ArrangeBySign together, arranging while it reads: each value is written both to
+// the next free slot at the front, where it stays if it is positive, and to the next free slot
+// at the back, where it stays if it is negative. The negatives thus gather at the back in
+// reverse order, and the zeros fill the gap between.
 template <CellTexts Texts> IntRow ReadArranged(const Texts &texts) {
     const auto size = static_cast<std::size_t>(texts.size());
     IntRow values(size);

@@ -356,6 +356,9 @@ TEST(ArrangeBySign, MatchesTheReferenceOnRandomRows) {
         row::ArrangeBySign(fast);
         ReferenceArrange(slow);
         ASSERT_EQ(fast, slow) << "round " << round;
+        // The command arranges while it reads, on its own path.
+        ASSERT_EQ(row::RunArrangement(row::FormatRow(values)), row::FormatRow(slow))
+            << "round " << round;
     }
 }
 
