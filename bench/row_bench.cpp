@@ -1,14 +1,36 @@
 // Speed of the arrangement command against a floor that does only the unavoidable work: parse
 // each text with std::from_chars and format each value with std::to_chars into a new row of
-// texts. The goal: RunArrangement within 1.3x of the floor at 1,000,000 cells, and linear growth.
+// texts. The goals: RunArrangement at most 0.8x the floor at 1,000,000 cells, and its growth
+// from 100,000 to 1,000,000 cells at most 1.05x the floor's own growth.
+//
+// Memory. Both allocate their rows afresh on every run, and the first touch of a fresh page
+// costs a page fault that can outweigh the work being compared, more so at 1,000,000 cells,
+// where glibc hands the 32 MB result straight from the system (mmap) and back on every run.
+// So each benchmark comes in two kinds:
+//  - plain (BM_RunArrangement, BM_ParseFormatFloor): memory already touched. main() has malloc
+//    serve every block from its heap and keep what is freed (no mmap, no trimming), and the
+//    work runs once untimed before the timed runs: every timed run then reuses pages that are
+//    already mapped. The goals are measured on these.
+//  - FreshMemory: before each timed run, with the timer stopped, malloc_trim hands all free
+//    memory back to the system, so the run pays for every page it touches, as a command does
+//    the first time.
+// Each reports "faults": the minor page faults per run, from getrusage.
 #include "row/Row.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 #include <string>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -28,13 +50,72 @@ std::vector<std::string> MixedTexts(std::size_t n) {
     return texts;
 }
 
-void BM_RunArrangement(benchmark::State &state) {
+long MinorFaults() {
+#if __has_include(<sys/resource.h>)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+#else
+    return 0;
+#endif
+}
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, -1);
+#endif
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+enum class Memory { Touched, Fresh };
+
+// Times `work` over the texts of state.range(0) cells.
+template <typename Work> void Measure(benchmark::State &state, Memory memory, Work work) {
     const auto texts = MixedTexts(static_cast<std::size_t>(state.range(0)));
+    benchmark::DoNotOptimize(work(texts).data());
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
-        auto out = row::RunArrangement(texts);
+        if (memory == Memory::Fresh) {
+            state.PauseTiming();
+            ReturnFreedMemory();
+            state.ResumeTiming();
+        }
+        auto out = work(texts);
         benchmark::DoNotOptimize(out.data());
     }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore),
+                                                  benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+std::vector<std::string> Arrangement(const std::vector<std::string> &texts) {
+    return row::RunArrangement(texts);
+}
+
+std::vector<std::string> ParseFormatFloor(const std::vector<std::string> &texts) {
+    row::IntRow values;
+    values.reserve(texts.size());
+    for (const auto &t : texts) {
+        std::int32_t v = 0;
+        std::from_chars(t.data(), t.data() + t.size(), v);
+        values.push_back(v);
+    }
+    std::vector<std::string> out;
+    out.reserve(values.size());
+    char buffer[16];
+    for (const std::int32_t v : values)
+        out.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    return out;
+}
+
+void BM_RunArrangement(benchmark::State &state) {
+    Measure(state, Memory::Touched, Arrangement);
 }
 BENCHMARK(BM_RunArrangement)
     ->RangeMultiplier(10)
@@ -42,27 +123,31 @@ BENCHMARK(BM_RunArrangement)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ParseFormatFloor(benchmark::State &state) {
-    const auto texts = MixedTexts(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        row::IntRow values;
-        values.reserve(texts.size());
-        for (const auto &t : texts) {
-            std::int32_t v = 0;
-            std::from_chars(t.data(), t.data() + t.size(), v);
-            values.push_back(v);
-        }
-        std::vector<std::string> out;
-        out.reserve(values.size());
-        char buffer[16];
-        for (const std::int32_t v : values)
-            out.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Measure(state, Memory::Touched, ParseFormatFloor);
 }
 BENCHMARK(BM_ParseFormatFloor)
     ->RangeMultiplier(10)
     ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RunArrangementFreshMemory(benchmark::State &state) {
+    Measure(state, Memory::Fresh, Arrangement);
+}
+// A fixed count of runs: each stops the timer and returns memory, which the automatic count
+// would repeat many times over.
+BENCHMARK(BM_RunArrangementFreshMemory)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ParseFormatFloorFreshMemory(benchmark::State &state) {
+    Measure(state, Memory::Fresh, ParseFormatFloor);
+}
+BENCHMARK(BM_ParseFormatFloorFreshMemory)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ArrangeBySign(benchmark::State &state) {
@@ -82,4 +167,12 @@ BENCHMARK(BM_ArrangeBySign)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

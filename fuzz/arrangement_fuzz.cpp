@@ -1,7 +1,7 @@
 // Splits the input into a row of cell texts at newline bytes and runs the whole arrangement:
 // either the read stops at the first text the conversion refuses, with that text's message, or
 // the result holds the same values, positives then zeros then negatives, each group in its
-// first order.
+// first order, whether the cells come as strings or as views of them.
 
 #include "row/Row.h"
 
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,11 @@ void Check(const std::vector<std::string> &cells) {
         Fail("gave a result for a row with a refused cell", *firstRefused);
     if (result.size() != cells.size())
         Fail("the result has a different number of cells");
+
+    // The same cells handed over as views, the way a grid hands them over.
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    if (row::RunArrangement(std::span<const std::string_view>(views)) != result)
+        Fail("views of the cells give a different result");
 
     // Two stable partitions give the expected order without any cleverness.
     row::IntRow expected = values;

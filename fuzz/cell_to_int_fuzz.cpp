@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the cell conversion as one cell text and checks each answer against
 // a reading of the accepted forms written here independently, plus the exact refusal message and
-// the round trip through FormatRow.
+// the round trip through FormatRow. The conversion's two paths are checked against each other:
+// the short decimal path must take every text of its form and agree with the full grammar. The
+// first four bytes, read as a value, also check FormatValue.
 
 #include "row/Row.h"
 
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,6 +104,15 @@ std::optional<std::int32_t> Expected(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+// An optional sign and one to ten decimal digits, nothing else: the texts the short decimal
+// path must take whenever the value is in range.
+bool IsShortDecimalForm(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), IsDecimalDigit);
+}
+
 std::string Refusal(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value";
 }
@@ -119,6 +132,20 @@ void Check(std::string_view text) {
         Fail("TryCellToInt gave the wrong value", text);
     if (!accepted && out != sentinel)
         Fail("TryCellToInt wrote its output for a refused text", text);
+
+    std::int32_t fast = sentinel;
+    const bool fastAccepted = row::detail::TryShortDecimal(text, fast);
+    std::int32_t full = sentinel;
+    const bool fullAccepted = row::detail::TryCellToIntFull(text, full);
+    if (fullAccepted != accepted || (fullAccepted && full != out) ||
+        (!fullAccepted && full != sentinel))
+        Fail("the full grammar differs from TryCellToInt", text);
+    if (fastAccepted && (!fullAccepted || fast != full))
+        Fail("the short decimal path differs from the full grammar", text);
+    if (!fastAccepted && fast != sentinel)
+        Fail("the short decimal path wrote its output for a text it left alone", text);
+    if (!fastAccepted && fullAccepted && IsShortDecimalForm(text))
+        Fail("the short decimal path left a text of its own form to the full grammar", text);
 
     try {
         const std::int32_t value = row::CellToInt(text);
@@ -149,9 +176,26 @@ void Check(std::string_view text) {
         Fail("the formatted text does not convert back to the same value", text);
 }
 
+// Any value, not only those a text converts to.
+void CheckFormatValue(std::int32_t value) {
+    constexpr char guard = '#';
+    char buffer[row::ValueTextCapacity + 1];
+    std::fill(std::begin(buffer), std::end(buffer), guard);
+    const std::size_t size = row::FormatValue(value, buffer);
+    if (size > row::ValueTextCapacity || buffer[row::ValueTextCapacity] != guard)
+        Fail("FormatValue went past its room", std::string_view(buffer, sizeof buffer));
+    if (std::string_view(buffer, size) != std::to_string(value))
+        Fail("FormatValue did not give the plain decimal text", std::string_view(buffer, size));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     Check(std::string_view(reinterpret_cast<const char *>(data), size));
+    if (size >= sizeof(std::int32_t)) {
+        std::int32_t value = 0;
+        std::memcpy(&value, data, sizeof value);
+        CheckFormatValue(value);
+    }
     return 0;
 }

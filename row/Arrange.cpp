@@ -1,7 +1,6 @@
 #include "row/Row.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace row {
 
@@ -25,25 +24,16 @@ void ArrangeBySign(IntRow &row) {
     std::copy_n(negatives.begin(), negativeCount, negativesBegin);
 }
 
-std::size_t FormatValue(std::int32_t value, char *out) noexcept {
-    return static_cast<std::size_t>(std::to_chars(out, out + ValueTextCapacity, value).ptr - out);
-}
-
 std::vector<std::string> FormatRow(const IntRow &row) {
     std::vector<std::string> texts;
     texts.reserve(row.size());
-    char buffer[16];
+    // Each text is written straight into its string, made ValueTextCapacity long and then cut
+    // back; that length fits in the string's own buffer, so no text allocates.
     for (const std::int32_t value : row) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-        texts.emplace_back(buffer, end);
+        std::string &text = texts.emplace_back(ValueTextCapacity, '\0');
+        text.resize(FormatValue(value, text.data()));
     }
     return texts;
-}
-
-std::vector<std::string> RunArrangement(std::span<const std::string> texts) {
-    IntRow values = ReadRow(texts);
-    ArrangeBySign(values);
-    return FormatRow(values);
 }
 
 } // namespace row

@@ -59,7 +59,13 @@ std::string NotAnIntegerMessage(std::string_view text) {
     return message;
 }
 
-bool TryCellToInt(std::string_view text, std::int32_t &out) noexcept {
+namespace detail {
+
+void ThrowNotAnInteger(std::string_view text) {
+    throw EConvertError(NotAnIntegerMessage(text));
+}
+
+bool TryCellToIntFull(std::string_view text, std::int32_t &out) noexcept {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -85,11 +91,6 @@ bool TryCellToInt(std::string_view text, std::int32_t &out) noexcept {
     return true;
 }
 
-std::int32_t CellToInt(std::string_view text) {
-    std::int32_t value = 0;
-    if (!TryCellToInt(text, value))
-        throw EConvertError(NotAnIntegerMessage(text));
-    return value;
-}
+} // namespace detail
 
 } // namespace row

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cstring>
+#include <initializer_list>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -162,6 +167,33 @@ TEST(CellToInt, MessageKeepsEveryByteOfTheText) {
     EXPECT_EQ(MessageOf([&] { row::CellToInt(huge); }), Refusal(huge));
 }
 
+// The conversion tries the plain form first (sign and up to ten digits) and hands every other
+// text to the full grammar; the first must take all of its form and agree with the second.
+TEST(CellToInt, ShortDecimalPathTakesItsFormAndAgreesWithTheFullGrammar) {
+    const std::string shortForms[] = {"0",          "-0",          "+0",          "7",
+                                      "-7",         "+7",          "42",          "0000000000",
+                                      "0000000042", "-0000000042", "999999999",   "1000000000",
+                                      "2147483647", "+2147483647", "-2147483648", "-2147483647"};
+    for (const std::string &text : shortForms) {
+        SCOPED_TRACE("text: [" + text + "]");
+        std::int32_t fast = 12345, full = 54321;
+        EXPECT_TRUE(row::detail::TryShortDecimal(text, fast));
+        ASSERT_TRUE(row::detail::TryCellToIntFull(text, full));
+        EXPECT_EQ(fast, full);
+    }
+    // Left to the full grammar, which accepts some of them.
+    const std::string otherForms[] = {
+        "",   "+",  "-",   " 1",         "1 ",          "00000000001", "-00000000001",
+        "$1", "x1", "0x1", "2147483648", "-2147483649", "9999999999",  "+-1",
+        "1a", "/",  ":",   "1\0"s + "2", "99999999999"};
+    for (const std::string &text : otherForms) {
+        SCOPED_TRACE("text: [" + text + "]");
+        std::int32_t fast = 12345;
+        EXPECT_FALSE(row::detail::TryShortDecimal(text, fast));
+        EXPECT_EQ(fast, 12345);
+    }
+}
+
 TEST(CellToInt, FormattedValuesReadBack) {
     for (const std::int32_t v :
          {INT32_MIN, INT32_MIN + 1, -1, 0, 1, 49, -50, INT32_MAX - 1, INT32_MAX}) {
@@ -183,6 +215,83 @@ TEST(FormatRow, DecimalWithoutSignsOrPadding) {
     EXPECT_EQ(row::FormatRow({INT32_MIN, -1, 0, 7, INT32_MAX}),
               (std::vector<std::string>{"-2147483648", "-1", "0", "7", "2147483647"}));
     EXPECT_TRUE(row::FormatRow({}).empty());
+}
+
+TEST(FormatValue, WritesTheDecimalTextWithinItsRoom) {
+    struct Case {
+        std::int32_t value;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {-7, "-7"},
+        {1, "1"},
+        {-1, "-1"},
+        {9, "9"},
+        {10, "10"},
+        {-10, "-10"},
+        {20, "20"},
+        {99, "99"},
+        {100, "100"},
+        {-100, "-100"},
+        {101, "101"},
+        {999, "999"},
+        {1000, "1000"},
+        {9999, "9999"},
+        {10000, "10000"},
+        {99999, "99999"},
+        {100000, "100000"},
+        {999999, "999999"},
+        {1000000, "1000000"},
+        {9999999, "9999999"},
+        {10000000, "10000000"},
+        {99999999, "99999999"},
+        {100000000, "100000000"},
+        {-100000000, "-100000000"},
+        {999999999, "999999999"},
+        {1000000000, "1000000000"},
+        {-999999999, "-999999999"},
+        {-1000000000, "-1000000000"},
+        {1000000001, "1000000001"},
+        {1234567890, "1234567890"},
+        {INT32_MAX, "2147483647"},
+        {-INT32_MAX, "-2147483647"},
+        {INT32_MIN, "-2147483648"},
+    };
+    for (const auto &[value, text] : cases) {
+        SCOPED_TRACE("value: " + std::to_string(value));
+        // Guard chars after the room FormatValue may use must stay as they are.
+        char buffer[row::ValueTextCapacity + 4];
+        std::memset(buffer, '#', sizeof buffer);
+        const std::size_t size = row::FormatValue(value, buffer);
+        ASSERT_LE(size, row::ValueTextCapacity);
+        EXPECT_EQ(std::string_view(buffer, size), text);
+        EXPECT_EQ(std::string_view(buffer + row::ValueTextCapacity, 4), "####");
+        EXPECT_EQ(row::FormatRow({value}), std::vector<std::string>{std::string(text)});
+    }
+}
+
+TEST(FormatValue, AgreesWithToCharsAcrossTheRange) {
+    // Every value within 1000 of each power of ten, of either sign, then a stride through the
+    // whole range.
+    std::vector<std::int32_t> values = {INT32_MIN, INT32_MAX};
+    for (std::int64_t power = 1; power <= 1000000000; power *= 10) {
+        for (std::int64_t v = power - 1000; v <= power + 1000; ++v) {
+            values.push_back(static_cast<std::int32_t>(v));
+            values.push_back(static_cast<std::int32_t>(-v));
+        }
+    }
+    for (std::int64_t v = INT32_MIN; v <= INT32_MAX; v += 65521)
+        values.push_back(static_cast<std::int32_t>(v));
+    for (const std::int32_t value : values) {
+        char expected[16];
+        const char *end = std::to_chars(expected, expected + sizeof expected, value).ptr;
+        char buffer[row::ValueTextCapacity];
+        const std::size_t size = row::FormatValue(value, buffer);
+        ASSERT_EQ(std::string_view(buffer, size), std::string_view(expected, end))
+            << "value " << value;
+    }
 }
 
 // The step-by-step procedure this program's arrangement replaces: exchange the first
@@ -248,6 +357,9 @@ TEST(ArrangeBySign, MatchesTheReferenceOnRandomRows) {
         row::ArrangeBySign(fast);
         ReferenceArrange(slow);
         ASSERT_EQ(fast, slow) << "round " << round;
+        // The command arranges while it reads, on its own path.
+        ASSERT_EQ(row::RunArrangement(row::FormatRow(values)), row::FormatRow(slow))
+            << "round " << round;
     }
 }
 
@@ -293,6 +405,62 @@ TEST(RunArrangement, TheFirstRefusedTextEndsTheRead) {
 TEST(ReadRow, ReadsInColumnOrder) {
     const std::vector<std::string> in = {"3", "-1", "0", "$A"};
     EXPECT_EQ(row::ReadRow(in), (IntRow{3, -1, 0, 10}));
+}
+
+// Cell texts held the way a grid may hold them: all in one buffer, each cell handed out as a
+// small object that converts to std::string_view. Notes which cells were read.
+class PackedTexts {
+  public:
+    struct Cell {
+        std::string_view text;
+        operator std::string_view() const { return text; }
+    };
+
+    PackedTexts(std::initializer_list<std::string_view> texts) {
+        for (const std::string_view text : texts) {
+            m_chars += text;
+            m_ends.push_back(m_chars.size());
+        }
+    }
+
+    std::size_t size() const { return m_ends.size(); }
+    Cell operator[](std::size_t i) const {
+        m_read.push_back(i);
+        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return {std::string_view(m_chars).substr(begin, m_ends[i] - begin)};
+    }
+    const std::vector<std::size_t> &Read() const { return m_read; }
+
+  private:
+    std::string m_chars;
+    std::vector<std::size_t> m_ends;
+    mutable std::vector<std::size_t> m_read;
+};
+
+static_assert(row::CellTexts<PackedTexts>);
+static_assert(row::CellTexts<std::span<const std::string_view>>);
+static_assert(!row::CellTexts<std::vector<int>>);
+
+TEST(ReadRow, ReadsAnyRowOfTextsInColumnOrderAndStopsAtTheFirstRefused) {
+    const PackedTexts good = {"3", "  -1", "0", "$A"};
+    EXPECT_EQ(row::ReadRow(good), (IntRow{3, -1, 0, 10}));
+    EXPECT_EQ(good.Read(), (std::vector<std::size_t>{0, 1, 2, 3}));
+
+    const PackedTexts bad = {"1", "x", "2", "--"};
+    EXPECT_EQ(MessageOf([&] { row::ReadRow(bad); }), Refusal("x"));
+    EXPECT_EQ(bad.Read(), (std::vector<std::size_t>{0, 1}));
+    const PackedTexts badForTheCommand = {"-1", "0", "5", "1.5", "x"};
+    EXPECT_EQ(MessageOf([&] { row::RunArrangement(badForTheCommand); }), Refusal("1.5"));
+    EXPECT_EQ(badForTheCommand.Read(), (std::vector<std::size_t>{0, 1, 2, 3}));
+
+    const PackedTexts mixed = {"-2", "0", "+5", "-$1", "7"};
+    EXPECT_EQ(row::RunArrangement(mixed), (std::vector<std::string>{"5", "7", "0", "-2", "-1"}));
+
+    const std::string_view views[] = {"4", "-4", "0"};
+    EXPECT_EQ(row::ReadRow(std::span<const std::string_view>(views)), (IntRow{4, -4, 0}));
+    const std::vector<std::string> strings = {"-4", "4", "0"};
+    EXPECT_EQ(row::RunArrangement(std::span<const std::string>(strings)),
+              (std::vector<std::string>{"4", "0", "-4"}));
 }
 
 TEST(RandomRow, GivesOneValuePerColumnWithinRange) {
