@@ -1,5 +1,6 @@
-// The window as a screen reader sees it: the grids as tables of cells, which cell is focused,
-// cells that go away under a reader, rows of a million columns, and the buttons' press action.
+// The window as a screen reader sees it: the grids as tables of cells, which cell is focused and
+// what a reader is told when that or the selection changes, cells that go away under a reader,
+// rows of a million columns, and the buttons' press action.
 #include "TApplication.h"
 #include "TStringGrid.h"
 #include "TStringGridAccessible.h"
@@ -7,7 +8,9 @@
 #include "WindowTestSupport.h"
 
 #include <QAccessible>
-#include <QStringListModel>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -49,25 +52,45 @@ void Collect(QAccessibleInterface *iface, QAccessible::Role role,
         Collect(iface->child(i), role, found, depth + 1);
 }
 
-// What a notification became on its way to the platform.
-struct Delivered {
-    QAccessible::Event type;
-    QObject *object;
-    int child;
-    QAccessibleInterface *target;
+// Takes the notifications in place of the platform while it lives, then puts back the handler
+// that was there before.
+class HeardEvents {
+  public:
+    HeardEvents() : m_previous(QAccessible::installUpdateHandler(&Record)) { s_heard.clear(); }
+    ~HeardEvents() {
+        QAccessible::installUpdateHandler(m_previous);
+        s_heard.clear();
+    }
+    HeardEvents(const HeardEvents &) = delete;
+    HeardEvents &operator=(const HeardEvents &) = delete;
+
+    // The children named by the notifications of one kind about an object, in the order they
+    // came; -1 names the object itself.
+    static std::vector<int> Children(QObject *object, QAccessible::Event type) {
+        std::vector<int> children;
+        for (const Heard &heard : s_heard) {
+            if (heard.object == object && heard.type == type)
+                children.push_back(heard.child);
+        }
+        return children;
+    }
+    static std::size_t Count(QObject *object, QAccessible::Event type) {
+        return Children(object, type).size();
+    }
+    static void Clear() { s_heard.clear(); }
+
+  private:
+    struct Heard {
+        QAccessible::Event type;
+        QObject *object;
+        int child;
+    };
+    static void Record(QAccessibleEvent *event) {
+        s_heard.push_back({event->type(), event->object(), event->child()});
+    }
+    static inline std::vector<Heard> s_heard;
+    QAccessible::UpdateHandler m_previous;
 };
-std::vector<Delivered> delivered;
-
-void Record(QAccessibleEvent *event) {
-    delivered.push_back(
-        {event->type(), event->object(), event->child(), event->accessibleInterface()});
-}
-
-// How Qt 6.4's table view numbers a cell in its notifications: as if its corner, header row and
-// header column were children too, shown or not.
-int ViewNumber(TStringGrid *grid, int col) {
-    return (0 + 1) * (grid->ColCount() + 1) + col + 1;
-}
 
 } // namespace
 
@@ -97,6 +120,16 @@ class AccessibilityTest : public QObject {
     static bool CellFocused(TStringGrid *grid, int col) { return Cell(grid, col)->state().focused; }
 
   private slots:
+    // The grids tell a reader about changes only while one is listening. Offscreen there is no
+    // bridge to a screen reader to say so, so the test says it as a bridge would.
+    void initTestCase() {
+        QPlatformAccessibility *platform =
+            QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(platform);
+        platform->setActive(true);
+        QVERIFY(QAccessible::isActive());
+    }
+
     void init() {
         form = std::make_unique<TForm1>();
         form->ShowAtDesignedPlace();
@@ -204,14 +237,14 @@ class AccessibilityTest : public QObject {
         Key(Qt::Key_Right);
         QVERIFY(CellFocused(input, 1));
         QVERIFY(!CellFocused(input, 0));
-        QCOMPARE(GridIface(input)->FocusedChild(), 1);
+        QCOMPARE(Iface(input)->focusChild(), Cell(input, 1));
 
         for (int i = 0; i < 6; ++i)
             Key(Qt::Key_Tab);
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(output));
         QVERIFY(CellFocused(output, 0));
         QVERIFY(!CellFocused(input, 1));
-        QCOMPARE(GridIface(input)->FocusedChild(), -1);
+        QVERIFY(!Iface(input)->focusChild());
         QCOMPARE(Iface(output)->focusChild(), Cell(output, 0));
         Key(Qt::Key_End);
         QVERIFY(CellFocused(output, 4));
@@ -233,58 +266,63 @@ class AccessibilityTest : public QObject {
         QCOMPARE(editor->role(), QAccessible::EditableText);
     }
 
-    void notificationsNameTheGridsCells() {
+    void focusNoticesNameTheCurrentCell() {
+        HeardEvents heard;
+        // The grid with the focus names each new current cell by its column.
         Key(Qt::Key_Right);
-        Key(Qt::Key_Right);
-        output->SetCurrentCell(3, 0);
-        struct Case {
-            const char *what;
-            QObject *object;
-            QAccessible::Event type;
-            int child;
-            bool delivered;
-            int deliveredChild;
-        };
-        const Case cases[] = {
-            {"current cell of the focused grid", input, QAccessible::Focus, ViewNumber(input, 2),
-             true, 2},
-            {"focused grid itself", input, QAccessible::Focus, -1, true, 2},
-            {"current cell of a grid without the focus", output, QAccessible::Focus,
-             ViewNumber(output, 3), false, 0},
-            {"grid without the focus itself", output, QAccessible::Focus, -1, true, -1},
-            {"selected cell", output, QAccessible::SelectionAdd, ViewNumber(output, 4), true, 4},
-            {"deselected cell", input, QAccessible::SelectionRemove, ViewNumber(input, 0), true, 0},
-            {"the view's header place", output, QAccessible::SelectionAdd, 3, false, 0},
-            {"past the last cell", output, QAccessible::SelectionAdd, ViewNumber(output, 5), false,
-             0},
-            {"another control", Button("Button1"), QAccessible::Focus, -1, true, -1},
-        };
-        for (const Case &c : cases) {
-            delivered.clear();
-            QAccessibleEvent event(c.object, c.type);
-            event.setChild(c.child);
-            RouteStringGridEvent(&event, &Record);
-            QVERIFY2(delivered.size() == (c.delivered ? 1u : 0u), c.what);
-            if (!c.delivered)
-                continue;
-            QCOMPARE(delivered[0].type, c.type);
-            QCOMPARE(delivered[0].object, c.object);
-            QCOMPARE(delivered[0].child, c.deliveredChild);
-            QAccessibleInterface *expected =
-                c.deliveredChild < 0 ? Iface(c.object) : Iface(c.object)->child(c.deliveredChild);
-            QVERIFY2(delivered[0].target == expected, c.what);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(heard.Children(input, QAccessible::Focus), (std::vector<int>{1, 4, 3}));
+
+        // The grid without the focus keeps quiet about its current cell, whatever moves it.
+        output->SetCurrentCell(3);
+        output->setColCount(2);
+        QCOMPARE(output->Col(), 1);
+        QCOMPARE(heard.Count(output, QAccessible::Focus), std::size_t{0});
+
+        // Gaining the focus: Qt names the grid, then the grid names its current cell, the last
+        // word a reader hears.
+        heard.Clear();
+        Key(Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_COMPARE(Focused(), static_cast<QWidget *>(output));
+        QTRY_COMPARE(heard.Children(output, QAccessible::Focus), (std::vector<int>{-1, 1}));
+        QCOMPARE(heard.Count(input, QAccessible::Focus), std::size_t{0});
+
+        // Closing the cell editor gives the focus back to the grid, and the reader the cell.
+        heard.Clear();
+        Key(Qt::Key_Tab);
+        QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
+        Key(Qt::Key_F2);
+        QVERIFY(input->EditorMode());
+        QTest::qWait(0);
+        heard.Clear();
+        Key(Qt::Key_Return);
+        QVERIFY(!input->EditorMode());
+        QTRY_COMPARE(heard.Children(input, QAccessible::Focus), (std::vector<int>{-1, 3}));
+
+        // Focus that moves on before the cell is named leaves nothing to name.
+        heard.Clear();
+        output->setFocus(Qt::OtherFocusReason);
+        input->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(heard.Children(input, QAccessible::Focus), (std::vector<int>{-1, 3}));
+        QCOMPARE(heard.Children(output, QAccessible::Focus), std::vector<int>{-1});
+    }
+
+    void aSelectionChangeIsOneNotice() {
+        HeardEvents heard;
+        for (TStringGrid *grid : {input, output}) {
+            grid->setColCount(1000000);
+            grid->setFocus();
+            QTRY_COMPARE(Focused(), static_cast<QWidget *>(grid));
+            heard.Clear();
+            Key(Qt::Key_End, Qt::ShiftModifier); // selects the whole row
+            QCOMPARE(heard.Count(grid, QAccessible::SelectionWithin), std::size_t{1});
+            Key(Qt::Key_Home); // and collapses it onto the first cell
+            QCOMPARE(heard.Count(grid, QAccessible::SelectionWithin), std::size_t{2});
+            for (const auto type :
+                 {QAccessible::Selection, QAccessible::SelectionAdd, QAccessible::SelectionRemove})
+                QCOMPARE(heard.Count(grid, type), std::size_t{0});
         }
-
-        // Qt looks up the view's number before the notification is routed; it finds the cell.
-        QCOMPARE(Iface(output)->child(ViewNumber(output, 4)), Cell(output, 4));
-        QCOMPARE(Iface(output)->child(ViewNumber(output, 0)), Cell(output, 0));
-
-        // A notification made for a cell interface passes as it is.
-        delivered.clear();
-        QAccessibleEvent named(Cell(output, 1), QAccessible::NameChanged);
-        RouteStringGridEvent(&named, &Record);
-        QCOMPARE(delivered.size(), std::size_t{1});
-        QCOMPARE(delivered[0].target, Cell(output, 1));
     }
 
     void aHeldCellOfARemovedColumnTurnsInvalid() {
@@ -324,28 +362,6 @@ class AccessibilityTest : public QObject {
         QVERIFY(output->currentIndex().isValid());
     }
 
-    void cellsGoWithTheirModel() {
-        TStringGrid grid;
-        QAccessibleInterface *own = Table(&grid)->cellAt(0, 1);
-        QVERIFY(own && own->isValid());
-        // A list model: one column, one row a text.
-        QStringListModel model({"a", "b"});
-        grid.setModel(&model);
-        QVERIFY(!own->isValid());
-        QCOMPARE(Table(&grid)->rowCount(), 2);
-        QCOMPARE(Table(&grid)->columnCount(), 1);
-        QAccessibleInterface *cell = Table(&grid)->cellAt(1, 0);
-        QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("b"));
-        QCOMPARE(Iface(&grid)->indexOfChild(cell), 1);
-
-        // A reset of the same shape: what a reader held is gone all the same.
-        model.setStringList({"p", "q"});
-        QVERIFY(!cell->isValid());
-        QAccessibleInterface *fresh = Table(&grid)->cellAt(1, 0);
-        QVERIFY(fresh && fresh != cell && fresh->isValid());
-        QCOMPARE(fresh->text(QAccessible::Name), QStringLiteral("q"));
-    }
-
     void interfacesGoWithTheGrid() {
         QAccessibleInterface *last = Cell(input, 4);
         const QAccessible::Id retired = QAccessible::uniqueId(last);
@@ -378,12 +394,14 @@ class AccessibilityTest : public QObject {
         QCOMPARE(grid->CellInterfaceCount(), before + 1);
 
         Key(Qt::Key_End);
-        QCOMPARE(grid->FocusedChild(), n - 1);
+        QCOMPARE(grid->focusChild(), cell);
         QVERIFY(cell->state().focused);
         QVERIFY(!cell->state().invisible);
 
-        // A selection across the whole row is counted from its ranges, making no cells.
+        // A selection across the whole row is counted from its ranges, making no cells beyond
+        // the new current one, which the reader is told about.
         Key(Qt::Key_Home, Qt::ShiftModifier);
+        const int afterMove = grid->CellInterfaceCount();
         QCOMPARE(grid->selectedCellCount(), n);
         QVERIFY(grid->isColumnSelected(0));
         QVERIFY(grid->isColumnSelected(n - 1));
@@ -391,7 +409,7 @@ class AccessibilityTest : public QObject {
         QCOMPARE(grid->selectedRowCount(), 1);
         QCOMPARE(grid->selectedColumnCount(), n);
         QVERIFY(cell->state().selected);
-        QCOMPARE(grid->CellInterfaceCount(), before + 1);
+        QCOMPARE(grid->CellInterfaceCount(), afterMove);
         Key(Qt::Key_End);
         QCOMPARE(grid->selectedCellCount(), 1);
         QCOMPARE(grid->selectedCells(), QList<QAccessibleInterface *>{cell});

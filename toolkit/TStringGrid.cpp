@@ -297,6 +297,16 @@ void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &
     }
 }
 
+void TStringGrid::selectionChanged(const QItemSelection &selected,
+                                   const QItemSelection &deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    // One notice for the whole change, never one per cell: a range may span a million cells.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 QString TStringGrid::Cells(int col) const {
     return m_model->Text(col);
 }
@@ -485,6 +495,19 @@ void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
 void TStringGrid::focusInEvent(QFocusEvent *event) {
     QAbstractItemView::focusInEvent(event);
     viewport()->update(); // the current cell's frame and the selection colour change
+    // Qt announces the grid itself once the focus has moved, after this returns; the current
+    // cell is announced after that, so a screen reader ends up on the cell.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &TStringGrid::AnnounceCurrentCell, Qt::QueuedConnection);
+}
+
+void TStringGrid::AnnounceCurrentCell() {
+    const QModelIndex current = currentIndex();
+    if (!QAccessible::isActive() || !current.isValid() || !hasFocus())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(current.column());
+    QAccessible::updateAccessibility(&event);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent *event) {

@@ -101,6 +101,8 @@ class TStringGrid : public QAbstractItemView {
     void scrollContentsBy(int dx, int dy) override;
     void paintEvent(QPaintEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = {}) override;
 
@@ -124,6 +126,8 @@ class TStringGrid : public QAbstractItemView {
     int RowPitch() const { return m_defaultRowHeight + LineWidth(); }
     qint64 RowLength() const { return qint64(ColCount()) * ColumnPitch(); }
     void ColumnsChanged();
+    // Tells a screen reader which cell is current, while the grid has the focus.
+    void AnnounceCurrentCell();
     void Copy() const;
     void Paste();
 

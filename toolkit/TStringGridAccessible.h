@@ -1,46 +1,34 @@
 #pragma once
 
-#include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
+#include <QObject>
 
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-class QAbstractItemModel;
-class QAbstractItemView;
 class QModelIndex;
+class TStringGrid;
 
-// Makes assistive technology see every TStringGrid through TStringGridAccessible, and turns the
-// focus and selection notifications of the grids' table view into its terms. Call once the
+// Makes assistive technology see every TStringGrid through TStringGridAccessible. Call once the
 // application object exists; later calls do nothing.
 void InstallStringGridAccessibility();
 
-// What the installed handler does with one notification before passing it on to `deliver`:
-// a notification about a cell of a TStringGrid is renumbered from the table view's numbering
-// (which leaves places for headers) to the grid's children; a focus notification names the
-// grid's current cell while the grid has the keyboard focus and is dropped when it is only the
-// current cell of a grid without the focus. Any other notification is passed on unchanged.
-void RouteStringGridEvent(QAccessibleEvent *event, QAccessible::UpdateHandler deliver);
-
-class TStringGridCellAccessible;
-
-// A one-row grid as a table for screen readers: one child per cell, row by row, no headers.
-// Past the last child, child() also takes the numbers the table view uses in its notifications.
-// Cell interfaces are made when asked for and kept until their cell goes away (a column or row
-// removed or inserted at or before it, or a new layout or model); a cell that went away stays
-// alive, invalid, until the grid is destroyed, so a reader still holding it is safe.
+// A one-row grid as a table for screen readers: row 0 only, no headers, child c is the cell of
+// column c (the number the grid's own notifications carry). Cell interfaces are made when asked
+// for and kept until their column is removed or the model reset; a cell that went away stays
+// alive, invalid, until the grid is destroyed, so a reader still holding it is safe. Selection
+// questions are answered from the selected ranges, so a selected row of a million cells costs
+// no more than one of five, except where a list of the cells themselves is asked for.
 class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit TStringGridAccessible(QAbstractItemView *view);
+    explicit TStringGridAccessible(TStringGrid *grid);
     ~TStringGridAccessible() override;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
-    int childCount() const override;
-    QAccessibleInterface *child(int index) const override;
+    int childCount() const override { return columnCount(); }
+    QAccessibleInterface *child(int index) const override { return cellAt(0, index); }
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
     QAccessibleInterface *focusChild() const override;
@@ -48,14 +36,14 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
     QAccessibleInterface *caption() const override { return nullptr; }
     QAccessibleInterface *summary() const override { return nullptr; }
     QAccessibleInterface *cellAt(int row, int column) const override;
-    int selectedCellCount() const override;
+    int selectedCellCount() const override { return selectedColumnCount(); }
     QList<QAccessibleInterface *> selectedCells() const override;
     QString columnDescription(int) const override { return {}; }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override;
-    int selectedRowCount() const override;
+    int selectedRowCount() const override { return isRowSelected(0) ? 1 : 0; }
     int columnCount() const override;
-    int rowCount() const override;
+    int rowCount() const override { return 1; }
     QList<int> selectedColumns() const override;
     QList<int> selectedRows() const override;
     bool isColumnSelected(int column) const override;
@@ -66,36 +54,27 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent *event) override;
+    // The cells follow the model's signals, which come whether or not a reader listens.
+    void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
-    // How many cell interfaces exist for the current cells: those asked for so far.
+    // How many cell interfaces exist for the grid's columns: those asked for so far.
     int CellInterfaceCount() const { return static_cast<int>(m_cells.size()); }
-    // The child index of the current cell while the grid has the keyboard focus, else -1.
-    int FocusedChild() const;
-    // The child index of the cell the table view means by `number` in its notifications,
-    // or -1 when it means no cell.
-    int ChildFromViewNumber(int number) const;
 
   private:
     friend class TStringGridCellAccessible;
 
-    QAbstractItemView *View() const;
-    // The view's model, first dropping every cell if the view has changed models.
-    QAbstractItemModel *Model() const;
-    QModelIndex Index(int row, int column) const;
-    bool IsSelected(const QModelIndex &index) const;
-    // Merged [left, right] column spans of the selection in a row, left to right.
-    std::vector<std::pair<int, int>> SelectedSpans(int row) const;
-    // Calls visit(row, column) for each selected cell, row by row, left to right.
-    template <typename Visit> void ForEachSelectedCell(Visit visit) const;
-    void Watch(QAbstractItemModel *model) const;
-    // Retires every cell at or below `row`, or at or right of `column`.
-    void RetireFrom(int row, int column) const;
-    void AnnounceTextChange(const QModelIndex &topLeft, const QModelIndex &bottomRight) const;
+    // The grid, or null once it is being destroyed.
+    TStringGrid *Grid() const;
+    QModelIndex Index(int column) const;
+    bool IsSelected(int column) const;
+    // The selected columns as merged [first, last] spans, left to right.
+    std::vector<std::pair<int, int>> SelectedSpans() const;
+    // Retires every cell at or right of `column`.
+    void RetireFrom(int column);
+    void AnnounceTextChange(int first, int last) const;
 
-    // Cells by (row << 32 | column). The cache owns the interfaces; ids are how to reach them.
-    mutable std::unordered_map<quint64, QAccessible::Id> m_cells;
-    mutable std::vector<QAccessible::Id> m_retired;
-    mutable QPointer<QAbstractItemModel> m_model;
-    mutable std::unique_ptr<QObject> m_modelWatch; // receiver of the model's signals
+    // The cache owns the interfaces; ids are how to reach them.
+    mutable std::unordered_map<int, QAccessible::Id> m_cells; // by column
+    std::vector<QAccessible::Id> m_retired;
+    QObject m_modelWatch; // receives the model's signals for as long as this lives
 };
