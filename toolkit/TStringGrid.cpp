@@ -290,11 +290,7 @@ void TStringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QAbstractItemView::currentChanged(current, previous);
     // A screen reader follows the current cell of the grid that has the focus.
-    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-        QAccessibleEvent event(this, QAccessible::Focus);
-        event.setChild(current.column());
-        QAccessible::updateAccessibility(&event);
-    }
+    AnnounceCurrentCell();
 }
 
 void TStringGrid::selectionChanged(const QItemSelection &selected,
@@ -472,7 +468,8 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
             return;
         }
         const QString text = event->text();
-        if (key == Qt::Key_Backspace || (!text.isEmpty() && text.front().isPrint())) {
+        // A character beyond 16 bits comes as a surrogate pair: judge the whole character.
+        if (key == Qt::Key_Backspace || (!text.isEmpty() && QChar::isPrint(text.toUcs4().front()))) {
             // The editor opens with the whole text selected, so this key replaces it.
             if (TCellEditor *editor = OpenEditor(Opening::SelectAll))
                 QCoreApplication::sendEvent(editor, event);
