@@ -469,7 +469,8 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
         }
         const QString text = event->text();
         // A character beyond 16 bits comes as a surrogate pair: judge the whole character.
-        if (key == Qt::Key_Backspace || (!text.isEmpty() && QChar::isPrint(text.toUcs4().front()))) {
+        if (key == Qt::Key_Backspace ||
+            (!text.isEmpty() && QChar::isPrint(text.toUcs4().front()))) {
             // The editor opens with the whole text selected, so this key replaces it.
             if (TCellEditor *editor = OpenEditor(Opening::SelectAll))
                 QCoreApplication::sendEvent(editor, event);

@@ -1,0 +1,365 @@
+#include "WindowModel.h"
+
+#include "row/Row.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace monkey {
+
+namespace {
+
+Control Next(Control c) {
+    return static_cast<Control>((static_cast<int>(c) + 1) % ControlCount);
+}
+
+Control Previous(Control c) {
+    return static_cast<Control>((static_cast<int>(c) + ControlCount - 1) % ControlCount);
+}
+
+std::optional<Command> CommandOf(Control c) {
+    if (c >= Control::Button1 && c <= Control::Button5)
+        return static_cast<Command>(static_cast<int>(c) - static_cast<int>(Control::Button1));
+    return std::nullopt;
+}
+
+} // namespace
+
+QString Grid::Cell(int c) const {
+    return c >= 0 && static_cast<std::size_t>(c) < cells.size() ? cells[static_cast<std::size_t>(c)]
+                                                                : QString();
+}
+
+QString WindowModel::SelectedText() const {
+    if (!m_editor)
+        return {};
+    return CurrentText().mid(m_editor->SelectionStart(), m_editor->SelectionLength());
+}
+
+std::optional<Command> WindowModel::Press(Key key, bool shift) {
+    if (key == Key::Space)
+        return Type(QStringLiteral(" "));
+    if (key == Key::Tab) {
+        Focus(shift ? Previous(m_focus) : Next(m_focus));
+        return std::nullopt;
+    }
+
+    if (const auto command = CommandOf(m_focus)) {
+        // Enter presses the button; the arrows walk the tab order, Shift or not.
+        switch (key) {
+        case Key::Enter:
+            return Run(*command);
+        case Key::Right:
+        case Key::Down:
+            Focus(Next(m_focus));
+            break;
+        case Key::Left:
+        case Key::Up:
+            Focus(Previous(m_focus));
+            break;
+        default:
+            break;
+        }
+        return std::nullopt;
+    }
+
+    Grid &grid = m_focus == Control::Input ? m_input : m_output;
+    if (m_editor) {
+        const qsizetype caret = m_editor->caret;
+        switch (key) {
+        case Key::Enter:
+            CloseEditor();
+            break;
+        case Key::Backspace:
+            if (m_editor->SelectionLength() == 0)
+                m_editor->anchor = CharBefore(caret);
+            ReplaceSelection(QString());
+            break;
+        // The caret moves from where it stands, and without Shift the selection is dropped.
+        case Key::Left:
+            MoveCaret(CharBefore(caret), shift);
+            break;
+        case Key::Right:
+            MoveCaret(CharAfter(caret), shift);
+            break;
+        case Key::Home:
+            MoveCaret(0, shift);
+            break;
+        case Key::End:
+            MoveCaret(CurrentText().size(), shift);
+            break;
+        case Key::F2:
+            // As when it opens the editor: the caret after the text, nothing selected.
+            if (!shift)
+                OpenEditor(false);
+            break;
+        default: // Escape does nothing: the editor stays open and keeps its text
+            break;
+        }
+        return std::nullopt;
+    }
+
+    switch (key) {
+    case Key::Left:
+        MoveTo(grid, grid.col - 1, shift);
+        break;
+    case Key::Right:
+        MoveTo(grid, grid.col + 1, shift);
+        break;
+    case Key::Home:
+        MoveTo(grid, 0, shift);
+        break;
+    case Key::End:
+        MoveTo(grid, grid.colCount - 1, shift);
+        break;
+    case Key::Backspace:
+        if (m_focus == Control::Input) {
+            OpenEditor(true);
+            ReplaceSelection(QString());
+        }
+        break;
+    case Key::F2:
+        if (m_focus == Control::Input && !shift)
+            OpenEditor(false);
+        break;
+    case Key::Enter:
+        if (m_focus == Control::Input)
+            OpenEditor(true);
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<Command> WindowModel::Type(const QString &character) {
+    if (const auto command = CommandOf(m_focus)) {
+        if (character == QLatin1String(" "))
+            return Run(*command);
+        return std::nullopt;
+    }
+    if (m_focus != Control::Input)
+        return std::nullopt;
+    // The editor opens with the cell's whole text selected, so the character replaces it.
+    if (!m_editor)
+        OpenEditor(true);
+    ReplaceSelection(character);
+    return std::nullopt;
+}
+
+void WindowModel::ClickCell(Control grid, std::optional<int> col, bool shift) {
+    if (grid == Control::Output) {
+        Focus(Control::Output);
+        if (col)
+            MoveTo(m_output, *col, shift);
+        return;
+    }
+    // The click takes the focus from an open editor, which closes it with its text stored.
+    CloseEditor();
+    m_focus = Control::Input;
+    if (!col)
+        return;
+    if (!shift && *col == m_input.col)
+        OpenEditor(true);
+    else
+        MoveTo(m_input, *col, shift);
+}
+
+void WindowModel::ClickEditor(qsizetype position, bool shift) {
+    if (m_editor)
+        MoveCaret(std::clamp<qsizetype>(position, 0, CurrentText().size()), shift);
+}
+
+Command WindowModel::ClickButton(int index) {
+    const auto button = static_cast<Control>(static_cast<int>(Control::Button1) + index);
+    // The button takes the focus before its command runs, so the command finds the text typed
+    // so far in its cell and the editor closed.
+    Focus(button);
+    return Run(*CommandOf(button));
+}
+
+std::optional<QString> WindowModel::Copy() const {
+    if (m_editor) {
+        if (m_editor->SelectionLength() == 0)
+            return std::nullopt;
+        return SelectedText();
+    }
+    if (m_focus != Control::Input && m_focus != Control::Output)
+        return std::nullopt;
+    const Grid &grid = m_focus == Control::Input ? m_input : m_output;
+    QStringList texts;
+    for (int c = grid.First(); c <= grid.Last(); ++c)
+        texts << grid.Cell(c);
+    return texts.join(u'\t');
+}
+
+void WindowModel::Paste(const QString &text) {
+    if (m_editor) {
+        // Into the editor like typing, tabs and line breaks included.
+        if (!text.isEmpty() || m_editor->SelectionLength() > 0)
+            ReplaceSelection(text);
+        return;
+    }
+    if (m_focus != Control::Input)
+        return;
+    const QStringList pieces = RowPieces(text);
+    const int first = m_input.col;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        SetCell(m_input, first + static_cast<int>(i), pieces[i]);
+    const qsizetype end = first + pieces.size();
+    if (end > m_input.colCount)
+        SetColCount(m_input, static_cast<int>(end));
+}
+
+void WindowModel::FillRandom(std::span<const std::int32_t> values) {
+    const std::vector<std::string> texts =
+        row::FormatRow(row::IntRow(values.begin(), values.end()));
+    for (std::size_t c = 0; c < texts.size(); ++c)
+        SetCell(m_input, static_cast<int>(c), QString::fromStdString(texts[c]));
+}
+
+QStringList WindowModel::RowPieces(const QString &text) {
+    QString row = text;
+    // One line end at the very end closes the row rather than starting another cell.
+    if (row.endsWith(QLatin1String("\r\n")))
+        row.chop(2);
+    else if (row.endsWith(u'\n'))
+        row.chop(1);
+    row.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= row.size(); ++i) {
+        if (i == row.size() || row[i] == u'\t' || row[i] == u'\n') {
+            pieces << row.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
+RunOutcome WindowModel::Arrange(const QStringList &texts) {
+    row::IntRow values;
+    values.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString &text : texts) {
+        const QByteArray utf8 = text.toUtf8();
+        std::int32_t value = 0;
+        if (!row::TryCellToInt(
+                std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), value))
+            return {QLatin1Char('\'') + text + QLatin1String("' is not a valid integer value."),
+                    {}};
+        values.push_back(value);
+    }
+    // Positives, then zeros, then negatives, each group in its first order.
+    const auto zeros =
+        std::stable_partition(values.begin(), values.end(), [](std::int32_t v) { return v > 0; });
+    std::stable_partition(zeros, values.end(), [](std::int32_t v) { return v == 0; });
+    RunOutcome outcome;
+    for (const std::string &text : row::FormatRow(values))
+        outcome.arranged << QString::fromStdString(text);
+    return outcome;
+}
+
+Command WindowModel::Run(Command command) {
+    const int n = m_input.colCount;
+    switch (command) {
+    case Command::Plus:
+        SetColCount(m_input, n + 1);
+        break;
+    case Command::Minus:
+        if (n > 1)
+            SetColCount(m_input, n - 1);
+        break;
+    case Command::Random:
+        break; // FillRandom follows with the values drawn
+    case Command::Exit: {
+        const int windows = m_windows;
+        *this = WindowModel();
+        m_windows = windows + 1;
+        break;
+    }
+    case Command::Run: {
+        QStringList texts;
+        for (int c = 0; c < n; ++c)
+            texts << m_input.Cell(c);
+        m_lastRun = Arrange(texts);
+        if (m_lastRun->box)
+            break; // refused: neither grid changes
+        SetColCount(m_output, n);
+        for (int c = 0; c < n; ++c)
+            SetCell(m_output, c, m_lastRun->arranged[c]);
+        break;
+    }
+    }
+    return command;
+}
+
+void WindowModel::Focus(Control control) {
+    if (control != Control::Input)
+        CloseEditor();
+    m_focus = control;
+}
+
+void WindowModel::MoveTo(Grid &grid, int col, bool extend) {
+    grid.col = std::clamp(col, 0, grid.colCount - 1);
+    if (!extend)
+        grid.anchor = grid.col;
+}
+
+void WindowModel::SetColCount(Grid &grid, int count) {
+    count = std::max(count, 1);
+    if (count == grid.colCount)
+        return;
+    grid.colCount = count;
+    // A current cell that fell out moves onto the new last column; any range collapses onto
+    // the current cell, whether columns came or went.
+    grid.col = std::min(grid.col, count - 1);
+    grid.anchor = grid.col;
+}
+
+void WindowModel::SetCell(Grid &grid, int col, const QString &text) {
+    const auto c = static_cast<std::size_t>(col);
+    if (grid.cells.size() <= c)
+        grid.cells.resize(c + 1);
+    grid.cells[c] = text;
+}
+
+void WindowModel::OpenEditor(bool selectAll) {
+    const qsizetype end = CurrentText().size();
+    m_editor = Editor{end, selectAll ? 0 : end};
+}
+
+void WindowModel::ReplaceSelection(const QString &text) {
+    QString cell = CurrentText();
+    const qsizetype at = m_editor->SelectionStart();
+    cell.replace(at, m_editor->SelectionLength(), text);
+    m_editor->caret = m_editor->anchor = at + text.size();
+    // Every change in the editor is stored into the cell at once.
+    SetCell(m_input, m_input.col, cell);
+}
+
+void WindowModel::MoveCaret(qsizetype to, bool extend) {
+    m_editor->caret = to;
+    if (!extend)
+        m_editor->anchor = to;
+}
+
+// The texts hold no combining characters, so a character is one code point: one UTF-16 unit
+// or a surrogate pair.
+qsizetype WindowModel::CharBefore(qsizetype at) const {
+    if (at <= 0)
+        return 0;
+    const QString text = CurrentText();
+    const bool pair = at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate();
+    return at - (pair ? 2 : 1);
+}
+
+qsizetype WindowModel::CharAfter(qsizetype at) const {
+    const QString text = CurrentText();
+    if (at >= text.size())
+        return text.size();
+    const bool pair =
+        at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
+    return at + (pair ? 2 : 1);
+}
+
+} // namespace monkey
