@@ -77,7 +77,8 @@ QByteArray NoDisplayLine() {
 
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
     if (type == QtFatalMsg) {
-        // Qt aborts when a fatal handler returns; what it held back is Qt's own detail.
+        // Qt aborts when a fatal handler returns. The messages held back are Qt's own detail of
+        // the same failure.
         const QByteArray line = NoDisplayLine();
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
         std::fflush(stderr);
@@ -90,10 +91,6 @@ void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-const char *VersionLine() {
-    return "signrow " SIGNROW_VERSION;
-}
-
 std::optional<int> HandleCommandLine(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
@@ -102,7 +99,7 @@ std::optional<int> HandleCommandLine(int argc, char **argv) {
             return 0;
         }
         if (argument == "--version") {
-            std::printf("%s\n", VersionLine());
+            std::fputs("signrow " SIGNROW_VERSION "\n", stdout);
             return 0;
         }
         const bool option = argument.size() > 1 && argument.front() == '-';

@@ -9,9 +9,6 @@
 // standard error and 2. Without arguments it gives nothing: the window is to start.
 std::optional<int> HandleCommandLine(int argc, char **argv);
 
-// The line HandleCommandLine prints for --version: "signrow <version>".
-const char *VersionLine();
-
 // Held while the application object connects to the display. When Qt cannot start its window
 // system there, it ends the program with a fatal message after a screen of plugin messages;
 // this guard turns that into one line on standard error and exit status 1. The messages logged
