@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+// Handles the command line before any window exists, so that it works without a display.
+// --version and --help print to standard output and give 0; anything else gets one line on
+// standard error and 2. Without arguments it gives nothing: the window is to start.
+std::optional<int> HandleCommandLine(int argc, char **argv);
+
+// Held while the application object connects to the display. When Qt cannot start its window
+// system there, it ends the program with a fatal message after a screen of plugin messages;
+// this guard turns that into one line on standard error and exit status 1. The messages logged
+// meanwhile are held back, and handed on as usual once the application stands (Release or the
+// end of the guard).
+class TDisplayGuard {
+  public:
+    TDisplayGuard();
+    ~TDisplayGuard();
+    TDisplayGuard(const TDisplayGuard &) = delete;
+    TDisplayGuard &operator=(const TDisplayGuard &) = delete;
+
+    void Release();
+
+  private:
+    QtMessageHandler m_previous;
+    bool m_held = true;
+};

@@ -1,0 +1,10 @@
+# Checks that the metainfo and the Debian changelog both describe VERSION, the newest release.
+file(STRINGS "${METAINFO}" releases REGEX "<release version=")
+list(GET releases 0 newest)
+if(NOT newest MATCHES "<release version=\"${VERSION}\" date=\"[0-9]+-[0-9]+-[0-9]+\"")
+    message(SEND_ERROR "${METAINFO}: the newest release entry is not ${VERSION}: ${newest}")
+endif()
+file(STRINGS "${CHANGELOG}" top LIMIT_COUNT 1)
+if(NOT top MATCHES "^signrow \\(${VERSION}\\) ")
+    message(SEND_ERROR "${CHANGELOG}: the newest entry is not ${VERSION}: ${top}")
+endif()
