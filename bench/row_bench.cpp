@@ -15,6 +15,7 @@
 //    memory back to the system, so the run pays for every page it touches, as a command does
 //    the first time.
 // Each reports "faults": the minor page faults per run, from getrusage.
+#include "ParseFormatFloor.h"
 #include "row/Row.h"
 
 #include <benchmark/benchmark.h>
@@ -96,22 +97,6 @@ template <typename Work> void Measure(benchmark::State &state, Memory memory, Wo
 
 std::vector<std::string> Arrangement(const std::vector<std::string> &texts) {
     return row::RunArrangement(texts);
-}
-
-std::vector<std::string> ParseFormatFloor(const std::vector<std::string> &texts) {
-    row::IntRow values;
-    values.reserve(texts.size());
-    for (const auto &t : texts) {
-        std::int32_t v = 0;
-        std::from_chars(t.data(), t.data() + t.size(), v);
-        values.push_back(v);
-    }
-    std::vector<std::string> out;
-    out.reserve(values.size());
-    char buffer[16];
-    for (const std::int32_t v : values)
-        out.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-    return out;
 }
 
 void BM_RunArrangement(benchmark::State &state) {

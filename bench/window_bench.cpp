@@ -8,6 +8,7 @@
 #include "TStringGrid.h"
 #include "UnitMain.h"
 
+#include "ParseFormatFloor.h"
 #include "row/Row.h"
 
 #include <QClipboard>
@@ -74,19 +75,7 @@ QString Joined(const std::vector<std::string> &texts) {
 }
 
 void Floor(const std::vector<std::string> &texts) {
-    row::IntRow values;
-    values.reserve(texts.size());
-    for (const std::string &t : texts) {
-        std::int32_t v = 0;
-        std::from_chars(t.data(), t.data() + t.size(), v);
-        values.push_back(v);
-    }
-    std::vector<std::string> out;
-    out.reserve(values.size());
-    char buffer[16];
-    for (const std::int32_t v : values)
-        out.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-    if (out.size() != texts.size())
+    if (ParseFormatFloor(texts).size() != texts.size())
         std::abort();
 }
 
