@@ -5,7 +5,7 @@
 #include "TStringGrid.h"
 #include "TStringGridAccessible.h"
 #include "UnitMain.h"
-#include "WindowTestSupport.h"
+#include "WindowFixture.h"
 
 #include <QAccessible>
 #include <QtGui/private/qguiapplication_p.h>
@@ -94,28 +94,14 @@ class HeardEvents {
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TForm1> form;
-    TStringGrid *input = nullptr;
-    TStringGrid *output = nullptr;
-
-    QPushButton *Button(const char *name) const { return ButtonOf(form.get(), name); }
-    void Click(const char *name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
-    static QWidget *Focused() { return QApplication::focusWidget(); }
+    // Keys straight to the focused widget: sent through the window, the first key brings a
+    // second focus notice for the same cell, which would blur what the notices tests count.
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(Focused(), key, modifiers);
-    }
-    static void Type(const QString &text) {
-        for (const QChar c : text)
-            QTest::keyClicks(Focused(), QString(c));
-    }
-    void SetInput(const QStringList &texts) {
-        input->setColCount(static_cast<int>(texts.size()));
-        for (int c = 0; c < texts.size(); ++c)
-            input->SetCells(c, texts[c]);
     }
     static bool CellFocused(TStringGrid *grid, int col) { return Cell(grid, col)->state().focused; }
 
@@ -129,17 +115,6 @@ class AccessibilityTest : public QObject {
         platform->setActive(true);
         QVERIFY(QAccessible::isActive());
     }
-
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->ShowAtDesignedPlace();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        input = GridOf(form.get(), "Input");
-        output = GridOf(form.get(), "Output");
-        QVERIFY(input && output);
-        QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
-    }
-    void cleanup() { form.reset(); }
 
     void gridsAreTablesOfCellsWithoutHeaders() {
         std::vector<QAccessibleInterface *> tables;
@@ -440,10 +415,6 @@ class AccessibilityTest : public QObject {
     }
 };
 
-int main(int argc, char *argv[]) {
-    TApplication app(argc, argv);
-    AccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SIGNROW_WINDOW_TEST_MAIN(AccessibilityTest)
 
 #include "accessibility_test.moc"

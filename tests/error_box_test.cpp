@@ -4,7 +4,7 @@
 #include "TErrorBox.h"
 #include "TStringGrid.h"
 #include "UnitMain.h"
-#include "WindowTestSupport.h"
+#include "WindowFixture.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -13,22 +13,10 @@
 
 #include <memory>
 
-class ErrorBoxTest : public QObject {
+class ErrorBoxTest : public WindowFixture {
     Q_OBJECT
 
   private:
-    std::unique_ptr<TForm1> form;
-    TStringGrid *input = nullptr;
-    TStringGrid *output = nullptr;
-
-    QPushButton *Button(const char *name) const { return ButtonOf(form.get(), name); }
-    void Click(const char *name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
-    static QWidget *Focused() { return QApplication::focusWidget(); }
-    void SetInput(const QStringList &texts) {
-        input->setColCount(static_cast<int>(texts.size()));
-        for (int c = 0; c < texts.size(); ++c)
-            input->SetCells(c, texts[c]);
-    }
     // "выполнить" on the given row; every box it raised.
     std::vector<SeenBox> Run(const QStringList &texts,
                              BoxWatcher::Dismiss dismiss = BoxWatcher::ClickOk) {
@@ -42,15 +30,6 @@ class ErrorBoxTest : public QObject {
     }
 
   private slots:
-    void init() {
-        form = std::make_unique<TForm1>();
-        form->ShowAtDesignedPlace();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        input = GridOf(form.get(), "Input");
-        output = GridOf(form.get(), "Output");
-        QVERIFY(input && output);
-    }
-    void cleanup() { form.reset(); }
 
     void runAtOnceShowsTheEmptyCellError() {
         BoxWatcher watcher;
@@ -236,10 +215,6 @@ class ErrorBoxTest : public QObject {
     }
 };
 
-int main(int argc, char *argv[]) {
-    TApplication app(argc, argv);
-    ErrorBoxTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SIGNROW_WINDOW_TEST_MAIN(ErrorBoxTest)
 
 #include "error_box_test.moc"
