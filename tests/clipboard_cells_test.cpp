@@ -1,0 +1,162 @@
+// Cells as clipboard text: how they are written, how a text is cut back into cells, and that a
+// copy pasted back gives exactly the cells that were copied, for any bytes.
+
+#include "ClipboardCells.h"
+#include "TCellTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using Cells = std::vector<std::string>;
+
+std::string Write(const Cells &cells) {
+    clipboard::CellWriter writer;
+    for (const std::string &cell : cells)
+        writer.Add(cell);
+    return writer.Take();
+}
+
+Cells Read(std::string_view text) {
+    Cells cells;
+    clipboard::CellReader reader(text);
+    for (std::string_view cell; reader.Next(cell);)
+        cells.emplace_back(cell);
+    return cells;
+}
+
+struct Written {
+    const char *name;
+    Cells cells;
+    std::string text;
+};
+
+TEST(ClipboardCells, WritesCellsAsSpreadsheetsDo) {
+    const Written cases[] = {
+        {"plain cells, tab-separated", {"1", "-2", "x y"}, "1\t-2\tx y"},
+        {"empty cells between", {"", "a", ""}, "\ta\t"},
+        {"one empty cell is two quotes", {""}, "\"\""},
+        {"two empty cells", {"", ""}, "\t"},
+        {"a tab is quoted", {"1\t2"}, "\"1\t2\""},
+        {"a line feed is quoted", {"a\nb", "c"}, "\"a\nb\"\tc"},
+        {"a lone CR is quoted", {"a\rb"}, "\"a\rb\""},
+        {"a leading quote is quoted, inner quotes doubled", {"\"x\"y"}, "\"\"\"x\"\"y\""},
+        {"a quote inside a plain cell stays as it is", {"5\"", "a\"b"}, "5\"\ta\"b"},
+        {"quotes doubled inside a quoted cell", {"say \"hi\"\t!"}, "\"say \"\"hi\"\"\t!\""},
+        {"a lone quote", {"\""}, "\"\"\"\""},
+        {"bytes beyond ASCII and NUL as they are", {"п\xff"s, "a\0b"s}, "п\xff\ta\0b"s},
+    };
+    for (const Written &c : cases)
+        EXPECT_EQ(Write(c.cells), c.text) << c.name;
+}
+
+struct Cut {
+    const char *name;
+    std::string text;
+    Cells cells;
+};
+
+TEST(ClipboardCells, CutsATextIntoCells) {
+    const Cut cases[] = {
+        {"an empty text holds no cells", "", {}},
+        {"one cell", "7", {"7"}},
+        {"tabs", "1\t2\t3", {"1", "2", "3"}},
+        {"line feeds", "1\n2", {"1", "2"}},
+        {"CR LF", "1\r\n2\r\n", {"1", "2"}},
+        {"a lone CR is a line end", "1\r2", {"1", "2"}},
+        {"a final lone CR adds no cell", "1\t2\r", {"1", "2"}},
+        {"one final line end adds no cell", "9\n", {"9"}},
+        {"a second final line end is an empty cell", "9\n\n", {"9", ""}},
+        {"a line end alone is one empty cell", "\r\n", {""}},
+        {"a final tab is an empty cell", "1\t", {"1", ""}},
+        {"LF CR is two line ends", "1\n\r2", {"1", "", "2"}},
+        {"tabs and line ends mixed", "1\t2\n3\r\n4", {"1", "2", "3", "4"}},
+        {"texts exactly as they stand", "  +007 \t$1F", {"  +007 ", "$1F"}},
+        {"a quoted tab", "\"1\t2\"\t3", {"1\t2", "3"}},
+        {"a quoted line end", "\"a\r\nb\"\nc", {"a\r\nb", "c"}},
+        {"doubled quotes made single", "\"a\"\"b\"", {"a\"b"}},
+        {"a quoted empty cell", "\"\"", {""}},
+        {"quoted, then a final line end", "\"x\"\r\n", {"x"}},
+        {"a quote inside a plain cell", "5\"\ta\"b", {"5\"", "a\"b"}},
+        {"never closed: taken as it stands", "\"a\tb", {"\"a", "b"}},
+        {"text after the closing quote: taken as it stands",
+         "\"5\" apples\tx",
+         {"\"5\" apples", "x"}},
+        {"a lone quote", "\"", {"\""}},
+        {"a stray quote before a tab", "\"a\t\"b\"", {"\"a", "b"}},
+        {"NUL is a byte like any other", "a\0b\t\0"s, {"a\0b"s, "\0"s}},
+    };
+    for (const Cut &c : cases) {
+        EXPECT_EQ(Read(c.text), c.cells) << c.name;
+        EXPECT_EQ(clipboard::CountCells(c.text), c.cells.size()) << c.name;
+    }
+}
+
+// Bytes that matter to the format, far more often than chance would give them.
+std::string RandomText(std::mt19937 &random, std::size_t maxLength) {
+    static constexpr char special[] = {'"', '\t', '\n', '\r', 'a', '\0'};
+    std::uniform_int_distribution<std::size_t> length(0, maxLength);
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string text(length(random), '\0');
+    for (char &c : text) {
+        const int p = pick(random);
+        c = p < 6 ? special[p] : static_cast<char>(byte(random));
+    }
+    return text;
+}
+
+TEST(ClipboardCells, ACopyPastedBackGivesTheSameCells) {
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<std::size_t> count(1, 6);
+    for (int round = 0; round < 20000; ++round) {
+        Cells cells(count(random));
+        for (std::string &cell : cells)
+            cell = RandomText(random, 8);
+        const std::string text = Write(cells);
+        ASSERT_EQ(Read(text), cells)
+            << "round " << round << ", text " << testing::PrintToString(text);
+        ASSERT_EQ(clipboard::CountCells(text), cells.size());
+    }
+}
+
+TEST(ClipboardCells, AnyTextIsReadWithoutLoss) {
+    // Whatever a text holds, reading it and writing the cells again gives cells that read back
+    // the same: nothing is dropped on the way.
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = RandomText(random, 24);
+        const Cells cells = Read(text);
+        ASSERT_EQ(cells.empty(), text.empty());
+        ASSERT_EQ(Read(Write(cells)), cells) << testing::PrintToString(text);
+    }
+}
+
+TEST(ClipboardCells, PastesIntoTheCellStorageFromAColumnOn) {
+    TCellTexts texts;
+    for (std::size_t c = 0; c < 5; ++c)
+        texts.Set(c, std::string(1, static_cast<char>('a' + c)));
+    texts.Set(1, "a text long enough to live outside its slot");
+
+    EXPECT_EQ(clipboard::PasteCells("1\t\"2\t3\"\r\nlong enough to need a list\n", texts, 1), 3u);
+    EXPECT_EQ(texts[0], "a");
+    EXPECT_EQ(texts[1], "1");
+    EXPECT_EQ(texts[2], "2\t3");
+    EXPECT_EQ(texts[3], "long enough to need a list");
+    EXPECT_EQ(texts[4], "e");
+
+    EXPECT_EQ(clipboard::PasteCells("", texts, 0), 0u);
+    EXPECT_EQ(texts[0], "a");
+    EXPECT_EQ(clipboard::PasteCells("x\ty", texts, 6), 2u);
+    EXPECT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[5], "");
+    EXPECT_EQ(texts[7], "y");
+}
+
+} // namespace
