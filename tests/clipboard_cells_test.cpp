@@ -160,3 +160,45 @@ TEST(ClipboardCells, PastesIntoTheCellStorageFromAColumnOn) {
 }
 
 } // namespace
+
+namespace {
+
+// What an undo step keeps of a row: the texts it overwrote, taken out and put back.
+TEST(CellTextsRanges, ACopiedRangeSwappedBackRestoresTheRow) {
+    const std::string longText(100, 'L');
+    const std::vector<std::string> row = {"a", longText, "", "dddddddd", "e"};
+    const auto fill = [&](TCellTexts &texts) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            texts.Set(c, row[c]);
+    };
+    struct Range {
+        const char *name;
+        std::size_t first, count;
+    };
+    const Range ranges[] = {
+        {"inside", 1, 3}, {"the whole row", 0, 5}, {"past the end", 3, 6},
+        {"beyond", 8, 2}, {"empty", 2, 0},
+    };
+    for (const Range &r : ranges) {
+        TCellTexts texts;
+        fill(texts);
+        TCellTexts saved = texts.CopyRange(r.first, r.count);
+        for (std::size_t i = 0; i < r.count; ++i) {
+            const std::size_t c = r.first + i;
+            EXPECT_EQ(saved[i], c < row.size() ? row[c] : "") << r.name;
+            // The change: every column of the range gets a text of another length class.
+            texts.Set(c, i % 2 ? std::string(50, 'n') : "n");
+        }
+        texts.SwapRange(r.first, r.count, saved); // undo
+        for (std::size_t c = 0; c < row.size() + 8; ++c)
+            EXPECT_EQ(texts[c], c < row.size() ? row[c] : "") << r.name << ", column " << c;
+        texts.SwapRange(r.first, r.count, saved); // redo
+        for (std::size_t i = 0; i < r.count; ++i)
+            EXPECT_EQ(texts[r.first + i], i % 2 ? std::string(50, 'n') : "n") << r.name;
+        EXPECT_EQ(texts[r.first + r.count],
+                  r.first + r.count < row.size() ? row[r.first + r.count] : "")
+            << r.name;
+    }
+}
+
+} // namespace

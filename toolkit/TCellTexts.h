@@ -34,6 +34,13 @@ class TCellTexts {
     // Columns 0..n-1, read in place: what the row logic reads a row through.
     View Prefix(std::size_t n) const noexcept;
 
+    // Columns first..first+count-1, copied into storage of their own as its columns 0..count-1:
+    // what an undo step keeps of the texts a change overwrites.
+    TCellTexts CopyRange(std::size_t first, std::size_t count) const;
+    // Columns first..first+count-1 of this storage and columns 0..count-1 of `other` trade their
+    // texts, without copying any: undoing a change and redoing it.
+    void SwapRange(std::size_t first, std::size_t count, TCellTexts &other);
+
   private:
     static constexpr std::size_t InlineCapacity = 7;
     static constexpr std::uint8_t LongTag = 0xFF;
@@ -47,6 +54,10 @@ class TCellTexts {
 
     static std::uint32_t LongIndex(const Slot &slot) noexcept;
     void ReleaseLong(Slot &slot) noexcept;
+    // Takes the text out of a slot, leaving it empty, and puts one into an empty slot.
+    std::string Take(Slot &slot);
+    void Put(Slot &slot, std::string &&text);
+    std::uint32_t NewLong(std::string &&text);
 
     std::vector<Slot> m_slots;
     std::vector<std::string> m_long;
