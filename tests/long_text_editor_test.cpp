@@ -1,6 +1,7 @@
 // The editor for long cell texts on its own: its keys do what the short editor's do, its own undo,
 // and a megabyte text kept whole through keys, paints and pastes.
 
+#include "TCellEditor.h"
 #include "TLongTextEditor.h"
 
 #include <QApplication>
@@ -192,6 +193,31 @@ class LongTextEditorTest : public QObject {
         QTest::keyClick(editor.get(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor.get(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), row);
+    }
+
+    // The line editor hands a text on before it grows too long for it, and lays out none of it.
+    void theLineEditorHandsALongTextOn() {
+        TCellEditor line;
+        line.setText(QStringLiteral("abcd"));
+        line.setSelection(1, 2); // "bc"
+        QSignalSpy outgrown(&line, &TCellEditor::outgrown);
+        const QString longText(TLongTextEditor::LongText, QLatin1Char('7'));
+        QGuiApplication::clipboard()->setText(longText);
+        QTest::keyClick(&line, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(outgrown.count(), 1);
+        QCOMPARE(outgrown.at(0).at(0).toString(), QLatin1Char('a') + longText + QLatin1Char('d'));
+        QCOMPARE(outgrown.at(0).at(1).toInt(), 1 + TLongTextEditor::LongText);
+        QCOMPARE(line.text(), QStringLiteral("abcd"));
+
+        // Up to the length it keeps the text itself, and one typed character more hands it on.
+        line.setText(longText.chopped(3));
+        QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+        QTest::keyClick(&line, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(line.text(), longText.chopped(3) + QStringLiteral("xyz"));
+        QCOMPARE(outgrown.count(), 1);
+        QTest::keyClicks(&line, QStringLiteral("!"));
+        QCOMPARE(outgrown.count(), 2);
+        QCOMPARE(outgrown.at(1).at(0).toString(), longText.chopped(3) + QStringLiteral("xyz!"));
     }
 };
 

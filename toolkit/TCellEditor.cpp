@@ -1,6 +1,13 @@
 #include "TCellEditor.h"
 
+#include "TLongTextEditor.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include <limits>
 
@@ -12,6 +19,25 @@ TCellEditor::TCellEditor(QWidget *parent) : QLineEdit(parent) {
     // being centred in the editor.
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextMargins(0, 1, 0, 0);
+    // Cells are no place to drop things; a drop could also bring a text too long for this editor.
+    setAcceptDrops(false);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text.size() > TLongTextEditor::LongText)
+            emit outgrown(text, cursorPosition());
+    });
+}
+
+void TCellEditor::Paste(const QString &text) {
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const qsizetype length = text.size() + this->text().size() - selectedText().size();
+    if (length <= TLongTextEditor::LongText) {
+        if (!text.isEmpty() || hasSelectedText())
+            insert(text);
+        return;
+    }
+    QString grown = this->text();
+    grown.replace(start, selectedText().size(), text);
+    emit outgrown(grown, start + static_cast<int>(text.size()));
 }
 
 bool TCellEditor::event(QEvent *event) {
@@ -31,6 +57,8 @@ bool TCellEditor::event(QEvent *event) {
 }
 
 void TCellEditor::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Paste))
+        return Paste(QGuiApplication::clipboard()->text());
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -57,4 +85,31 @@ void TCellEditor::keyPressEvent(QKeyEvent *event) {
 
 void TCellEditor::mouseDoubleClickEvent(QMouseEvent *event) {
     event->accept();
+}
+
+void TCellEditor::mouseReleaseEvent(QMouseEvent *event) {
+    // The middle button pastes the X selection, which may be long.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection()) {
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        Paste(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TCellEditor::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The menu's Paste goes the way Ctrl+V does.
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+            connect(action, &QAction::triggered, this,
+                    [this] { Paste(QGuiApplication::clipboard()->text()); });
+        }
+    }
+    menu->popup(event->globalPos());
 }

@@ -22,6 +22,10 @@ class TLongTextEditor : public QWidget {
     Q_OBJECT
 
   public:
+    // Texts longer than this are edited here; a line edit answers within a few milliseconds up
+    // to this length.
+    static constexpr qsizetype LongText = 10000;
+
     explicit TLongTextEditor(QWidget *parent = nullptr);
     ~TLongTextEditor() override;
 
