@@ -2,6 +2,7 @@
 
 #include "ShellRules.h"
 #include "TErrorBox.h"
+#include "TFocusStyle.h"
 #include "TStringGridAccessible.h"
 #include "row/Row.h"
 
@@ -62,6 +63,8 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral("org.signrow.SignRow"));
     MakeTahomaAvailable();
     InstallStringGridAccessibility();
+    // The platform's own style, with a focus mark that can be seen on a button.
+    setStyle(new TFocusStyle);
 }
 
 QString TApplication::Title() {
