@@ -14,6 +14,9 @@ namespace {
 // The window's place and size on the screen, frame and title bar included.
 constexpr QRect designedFrame(603, 188, 469, 349);
 
+// The grids format the row's values with the row logic's FormatValue, into room of their own.
+static_assert(row::ValueTextCapacity <= TStringGridModel::MaxValueTextLength);
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -105,6 +108,6 @@ void TForm1::Button5Click() {
     row::IntRow arranged = row::ReadRow(Input->RowTexts(n));
     row::ArrangeBySign(arranged);
     Output->setColCount(n);
-    // The output formats each value when it is shown, as FormatRow would.
-    Output->ShowValues(std::move(arranged), row::FormatValue);
+    // The output formats each value when it is read, as FormatRow would.
+    Output->WriteValues(std::move(arranged), row::FormatValue);
 }

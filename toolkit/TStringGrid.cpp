@@ -317,12 +317,8 @@ TCellTexts::View TStringGrid::RowTexts(int n) const {
     return m_model->Texts(n);
 }
 
-void TStringGrid::WriteValues(std::span<const std::int32_t> values, TFormatValue format) {
-    m_model->WriteValues(values, format);
-}
-
-void TStringGrid::ShowValues(std::vector<std::int32_t> values, TFormatValue format) {
-    m_model->ShowValues(std::move(values), format);
+void TStringGrid::WriteValues(std::vector<std::int32_t> values, TFormatValue format) {
+    m_model->WriteValues(std::move(values), format);
 }
 
 void TStringGrid::SetCurrentCell(int col, bool scroll) {

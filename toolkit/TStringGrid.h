@@ -6,7 +6,6 @@
 #include <QAbstractItemView>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 class TCellEditor;
@@ -64,10 +63,9 @@ class TStringGrid : public QAbstractItemView {
 
     // The texts of columns 0..n-1 as UTF-8, read in place: valid until the grid changes.
     TCellTexts::View RowTexts(int n) const;
-    // The texts of `values` into columns 0.. (one change notification).
-    void WriteValues(std::span<const std::int32_t> values, TFormatValue format);
-    // `values` shown in columns 0.., each formatted when a view or a reader asks for it.
-    void ShowValues(std::vector<std::int32_t> values, TFormatValue format);
+    // `values` into columns 0.., each formatted only when its text is read (one change
+    // notification); columns past them keep their texts.
+    void WriteValues(std::vector<std::int32_t> values, TFormatValue format);
 
     int Col() const { return currentIndex().column(); }
     // Makes a column current, collapsing the selection onto it, and scrolls it into view.
