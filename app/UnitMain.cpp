@@ -94,7 +94,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     const int n = Input->ColCount();
-    Input->WriteValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
+    Input->writeValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
 }
 
 void TForm1::Button4Click() {
@@ -105,9 +105,9 @@ void TForm1::Button5Click() {
     const int n = Input->ColCount();
     // The row logic reads the input cells where they are stored; a refused text throws here,
     // before either grid has changed.
-    row::IntRow arranged = row::ReadRow(Input->RowTexts(n));
+    row::IntRow arranged = row::ReadRow(Input->rowTexts(n));
     row::ArrangeBySign(arranged);
     Output->setColCount(n);
     // The output formats each value when it is read, as FormatRow would.
-    Output->WriteValues(std::move(arranged), row::FormatValue);
+    Output->writeValues(std::move(arranged), row::FormatValue);
 }

@@ -17,9 +17,9 @@ QVariant TStringGridModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return Text(index.column());
+        return text(index.column());
     if (role == ShownTextRole)
-        return ShownText(index.column());
+        return shownText(index.column());
     return {};
 }
 
@@ -27,7 +27,7 @@ bool TStringGridModel::setData(const QModelIndex &index, const QVariant &value, 
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     const QByteArray utf8 = value.toString().toUtf8();
-    SetText(index.column(),
+    setText(index.column(),
             std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return true;
 }
@@ -41,7 +41,7 @@ Qt::ItemFlags TStringGridModel::flags(const QModelIndex &index) const {
     return f;
 }
 
-void TStringGridModel::SetColCount(int count) {
+void TStringGridModel::setColCount(int count) {
     count = std::max(count, 0);
     if (count == m_colCount)
         return;
@@ -63,7 +63,7 @@ std::string_view TStringGridModel::TextOf(std::size_t col,
     return m_texts[col];
 }
 
-QString TStringGridModel::Text(int col) const {
+QString TStringGridModel::text(int col) const {
     if (col < 0)
         return {};
     char buffer[MaxValueTextLength];
@@ -71,7 +71,7 @@ QString TStringGridModel::Text(int col) const {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString TStringGridModel::ShownText(int col) const {
+QString TStringGridModel::shownText(int col) const {
     if (col < 0)
         return {};
     char buffer[MaxValueTextLength];
@@ -82,7 +82,7 @@ QString TStringGridModel::ShownText(int col) const {
         .left(ShownTextLength);
 }
 
-void TStringGridModel::AppendText(int col, std::string &out) const {
+void TStringGridModel::appendText(int col, std::string &out) const {
     if (col < 0)
         return;
     char buffer[MaxValueTextLength];
@@ -101,7 +101,7 @@ TCellTexts &TStringGridModel::TextsToWrite(std::size_t first, std::size_t end) {
     return m_texts;
 }
 
-TCellTexts::View TStringGridModel::Texts(int n) {
+TCellTexts::View TStringGridModel::texts(int n) {
     return TextsToWrite(0, 0).Prefix(static_cast<std::size_t>(std::max(n, 0)));
 }
 
@@ -111,7 +111,7 @@ void TStringGridModel::NotifyChanged(int first, int last) {
         emit dataChanged(index(0, first), index(0, last), {Qt::DisplayRole, Qt::EditRole});
 }
 
-void TStringGridModel::SetText(int col, std::string_view utf8) {
+void TStringGridModel::setText(int col, std::string_view utf8) {
     if (col < 0)
         return;
     const auto c = static_cast<std::size_t>(col);
@@ -119,7 +119,7 @@ void TStringGridModel::SetText(int col, std::string_view utf8) {
     NotifyChanged(col, col);
 }
 
-void TStringGridModel::WriteValues(std::vector<std::int32_t> values, TFormatValue format) {
+void TStringGridModel::writeValues(std::vector<std::int32_t> values, TFormatValue format) {
     if (values.empty())
         return;
     const int written = static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX));
@@ -130,7 +130,7 @@ void TStringGridModel::WriteValues(std::vector<std::int32_t> values, TFormatValu
     NotifyChanged(0, written - 1);
 }
 
-std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
+std::size_t TStringGridModel::pasteRow(int col, std::string_view utf8) {
     if (col < 0)
         return 0;
     // One final line end ends the row rather than starting an empty cell.
@@ -142,8 +142,8 @@ std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
     std::size_t pieces =
         1 + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(),
                                                    [](char c) { return c == '\t' || c == '\n'; }));
-    TCellTexts &texts = TextsToWrite(first, first + pieces);
-    texts.Reserve(first + pieces);
+    TCellTexts &cells = TextsToWrite(first, first + pieces);
+    cells.Reserve(first + pieces);
     std::size_t c = first;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= utf8.size(); ++i) {
@@ -152,7 +152,7 @@ std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
         std::size_t end = i;
         if (i < utf8.size() && utf8[i] == '\n' && end > start && utf8[end - 1] == '\r')
             --end; // a Windows line end
-        texts.Set(c++, utf8.substr(start, end - start));
+        cells.Set(c++, utf8.substr(start, end - start));
         start = i + 1;
     }
     NotifyChanged(col, static_cast<int>(std::min<std::size_t>(c - 1, INT_MAX)));

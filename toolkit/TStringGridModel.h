@@ -35,30 +35,30 @@ class TStringGridModel : public QAbstractTableModel {
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    void SetColCount(int count);
-    void SetEditable(bool editable) { m_editable = editable; }
+    void setColCount(int count);
+    void setEditable(bool editable) { m_editable = editable; }
 
     // Any cell, shown or not.
-    QString Text(int col) const;
-    QString ShownText(int col) const;
-    void SetText(int col, std::string_view utf8);
+    QString text(int col) const;
+    QString shownText(int col) const;
+    void setText(int col, std::string_view utf8);
     // Appends a cell's UTF-8 text to `out`.
-    void AppendText(int col, std::string &out) const;
+    void appendText(int col, std::string &out) const;
 
     // Columns 0..n-1 read in place as texts, for the row logic; values written as numbers are
     // formatted into their columns first.
-    TCellTexts::View Texts(int n);
+    TCellTexts::View texts(int n);
 
     // Writes `values` into columns 0.., one change notification for all. They are kept as
     // numbers and each is formatted only when its text is read, so a row of a million costs no
     // text until it is shown; the first text written later turns them into texts. Columns past
     // them keep what they held.
-    void WriteValues(std::vector<std::int32_t> values, TFormatValue format);
+    void writeValues(std::vector<std::int32_t> values, TFormatValue format);
 
     // Writes the pieces of `utf8`, cut at tabs and line ends, into columns col, col+1, ...; one
     // final line end adds no piece. Returns the number of pieces. Notifies the shown columns it
     // wrote; the caller grows the column count for the rest.
-    std::size_t PasteRow(int col, std::string_view utf8);
+    std::size_t pasteRow(int col, std::string_view utf8);
 
   private:
     // A cell's text: formatted into `buffer` when the column holds a value.
