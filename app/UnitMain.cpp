@@ -14,6 +14,9 @@ namespace {
 // The window's place and size on the screen, frame and title bar included.
 constexpr QRect designedFrame(603, 188, 469, 349);
 
+// The grids format the row's values with the row logic's FormatValue, into room of their own.
+static_assert(row::ValueTextCapacity <= TStringGridModel::MaxValueTextLength);
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -91,7 +94,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     const int n = Input->ColCount();
-    Input->WriteValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
+    Input->writeValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
 }
 
 void TForm1::Button4Click() {
@@ -102,9 +105,9 @@ void TForm1::Button5Click() {
     const int n = Input->ColCount();
     // The row logic reads the input cells where they are stored; a refused text throws here,
     // before either grid has changed.
-    row::IntRow arranged = row::ReadRow(Input->RowTexts(n));
+    row::IntRow arranged = row::ReadRow(Input->rowTexts(n));
     row::ArrangeBySign(arranged);
     Output->setColCount(n);
-    // The output formats each value when it is shown, as FormatRow would.
-    Output->ShowValues(std::move(arranged), row::FormatValue);
+    // The output formats each value when it is read, as FormatRow would.
+    Output->writeValues(std::move(arranged), row::FormatValue);
 }

@@ -153,7 +153,7 @@ class ErrorBoxTest : public WindowFixture {
                                                                    .arg(box.frame.width())
                                                                    .arg(box.frame.height())));
         QVERIFY(box.scrolls);
-        QCOMPARE(input->Cells(1), huge);
+        QCOMPARE(input->cellText(1), huge);
         // Many lines, each kept to the box's width.
         const std::vector<SeenBox> small = Run({"1.5"});
         QCOMPARE(small.size(), std::size_t{1});

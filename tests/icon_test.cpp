@@ -61,10 +61,6 @@ class IconTest : public QObject {
     }
 };
 
-int main(int argc, char *argv[]) {
-    TApplication application(argc, argv);
-    IconTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SIGNROW_WINDOW_TEST_MAIN(IconTest)
 
 #include "icon_test.moc"
