@@ -76,8 +76,8 @@ class ClipboardTest : public WindowFixture {
         QTest::newRow("a second line end makes an empty cell")
             << 3 << "9\n\n"
             << QStringList{"a", "b", "c", "9", "", "f", "g", "h"} << 5 << 4;
-        QTest::newRow("lone CR stays in the text")
-            << 0 << "1\r2" << QStringList{"1\r2", "b", "c", "d", "e", "f", "g", "h"} << 5 << 0;
+        QTest::newRow("a lone CR is a line end")
+            << 0 << "1\r2" << QStringList{"1", "2", "c", "d", "e", "f", "g", "h"} << 5 << 1;
         QTest::newRow("tabs and line ends mixed")
             << 0 << "1\t2\n3\r\n4" << QStringList{"1", "2", "3", "4", "e", "f", "g", "h"} << 5 << 3;
         QTest::newRow("texts exactly as they stand")

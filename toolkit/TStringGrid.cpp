@@ -2,16 +2,21 @@
 
 #include "TApplication.h"
 #include "TCellEditor.h"
+#include "TLongTextEditor.h"
 #include "TStringGridDelegate.h"
 #include "TStringGridNotices.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QUndoStack>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -19,7 +24,7 @@
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractItemView(parent), m_model(new TStringGridModel(this)),
-      m_delegate(new TStringGridDelegate(this)) {
+      m_delegate(new TStringGridDelegate(this)), m_undo(new QUndoStack(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
     // Scrolling by pixels keeps the view where it is when columns are added at the right, even
@@ -34,6 +39,9 @@ TStringGrid::TStringGrid(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
         connect(m_model, signal, this, &TStringGrid::ColumnsChanged);
+    connect(m_delegate, &TStringGridDelegate::outgrown, this, &TStringGrid::TakeOverLongText);
+    // A long row has long undo steps; a hundred is as far back as a spreadsheet goes.
+    m_undo->setUndoLimit(100);
     setOptions(m_options);
     ApplyLines();
     // There always is a current cell. Nothing to scroll yet: scrolling a hidden view would only
@@ -253,6 +261,14 @@ void TStringGrid::paintEvent(QPaintEvent *event) {
         const int right = columnViewportPosition(last) + pitch - 1;
         painter.drawLine(left, bottom, right, bottom);
     }
+    // The current cell's focus frame continues on the lines around it, so that it reads at a
+    // glance while the frame inside the cell stays one pixel clear of the text.
+    if (focused && current.isValid() && current.column() >= first && current.column() <= last) {
+        const QRect cell = visualRect(current);
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell.adjusted(-1, -1, 0, 0));
+    }
 }
 
 void TStringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
@@ -295,8 +311,10 @@ QString TStringGrid::cellText(int col) const {
 
 void TStringGrid::setCellText(int col, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
-    m_model->setText(col,
-                     std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    Record(tr("Edit"), col, 1, [&] {
+        m_model->setText(col,
+                         std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    });
 }
 
 TCellTexts::View TStringGrid::rowTexts(int n) const {
@@ -304,7 +322,8 @@ TCellTexts::View TStringGrid::rowTexts(int n) const {
 }
 
 void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue format) {
-    m_model->writeValues(std::move(values), format);
+    const int count = static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX));
+    Record(tr("Change"), 0, count, [&] { m_model->writeValues(std::move(values), format); });
 }
 
 void TStringGrid::setCurrentColumn(int col, bool scroll) {
@@ -331,23 +350,44 @@ void TStringGrid::MoveTo(int col, bool extend) {
     scrollTo(target);
 }
 
-TCellEditor *TStringGrid::OpenEditor(Opening how) {
+QWidget *TStringGrid::OpenEditor(Opening how) {
     const QModelIndex current = currentIndex();
     if (!(m_options & goEditing) || !(current.flags() & Qt::ItemIsEditable))
         return nullptr;
     scrollTo(current);
-    if (state() != EditingState)
+    if (state() != EditingState) {
+        BeginEditStep();
         edit(current);
-    auto *editor = qobject_cast<TCellEditor *>(indexWidget(current));
-    if (!editor)
-        return nullptr;
-    if (how == Opening::SelectAll) {
-        editor->selectAll();
-    } else {
-        editor->deselect();
-        editor->end(false);
     }
+    QWidget *editor = indexWidget(current);
+    const auto open = [how](auto *e) {
+        if (how == Opening::SelectAll) {
+            e->selectAll();
+        } else {
+            e->deselect();
+            e->end(false);
+        }
+    };
+    if (auto *line = qobject_cast<TCellEditor *>(editor))
+        open(line);
+    else if (auto *longEditor = qobject_cast<TLongTextEditor *>(editor))
+        open(longEditor);
+    else
+        return nullptr;
     return editor;
+}
+
+void TStringGrid::TakeOverLongText(QWidget *editor, const QString &text, int caret) {
+    const QModelIndex current = currentIndex();
+    if (!editor || indexWidget(current) != editor)
+        return;
+    // The line editor goes first, so that it is never handed the long text to lay out; the edit
+    // goes on in the long-text editor as the same undo step.
+    QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    m_model->setData(current, text, Qt::EditRole);
+    edit(current);
+    if (auto *longEditor = qobject_cast<TLongTextEditor *>(indexWidget(current)))
+        longEditor->setCursorPosition(caret);
 }
 
 void TStringGrid::CloseEditor() {
@@ -363,6 +403,7 @@ void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHin
     const bool moveOn = hint == QAbstractItemDelegate::EditNextItem ||
                         hint == QAbstractItemDelegate::EditPreviousItem;
     QAbstractItemView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    EndEditStep();
     if (moveOn)
         focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
@@ -387,11 +428,24 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
         key == Qt::Key_PageDown)
         return; // one row: nowhere to go
     if (event->matches(QKeySequence::Copy))
-        return Copy();
-    if (event->matches(QKeySequence::Paste)) {
-        if (m_options & goEditing)
-            TApplication::Dispatch([this] { Paste(); });
-        return;
+        return copy();
+    if (event->matches(QKeySequence::Paste))
+        return TApplication::Dispatch([this] { paste(); });
+    // Keys an open editor passed on are not the grid's to act on.
+    if (!isEditing()) {
+        if (event->matches(QKeySequence::Cut))
+            return TApplication::Dispatch([this] { cut(); });
+        if (event->matches(QKeySequence::Undo))
+            return TApplication::Dispatch([this] { undo(); });
+        if (event->matches(QKeySequence::Redo))
+            return TApplication::Dispatch([this] { redo(); });
+        if (event->matches(QKeySequence::SelectAll))
+            return selectAll();
+        if (key == Qt::Key_Delete && plain && !shift)
+            return TApplication::Dispatch([this] { deleteSelectedCells(); });
+        if ((key == Qt::Key_Menu && plain) ||
+            (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier))
+            return ShowMenuAtCurrentCell();
     }
     if ((m_options & goEditing) && plain) {
         if (key == Qt::Key_F2 && !shift) {
@@ -407,7 +461,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
         if (key == Qt::Key_Backspace ||
             (!text.isEmpty() && QChar::isPrint(text.toUcs4().front()))) {
             // The editor opens with the whole text selected, so this key replaces it.
-            if (TCellEditor *editor = OpenEditor(Opening::SelectAll))
+            if (QWidget *editor = OpenEditor(Opening::SelectAll))
                 QCoreApplication::sendEvent(editor, event);
             return;
         }
@@ -418,7 +472,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
 void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
     // Text composed by an input method replaces the cell's text, as typing does.
     if ((m_options & goEditing) && !event->commitString().isEmpty()) {
-        if (TCellEditor *editor = OpenEditor(Opening::SelectAll))
+        if (QWidget *editor = OpenEditor(Opening::SelectAll))
             QCoreApplication::sendEvent(editor, event);
         return;
     }
@@ -484,4 +538,72 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent *event) {
     // The second press of a double-click does nothing beyond the first.
     m_openOnRelease = false;
     event->accept();
+}
+
+void TStringGrid::selectAll() {
+    if (!(m_options & goRangeSelect) || ColCount() <= 0)
+        return;
+    m_anchor = m_model->index(0, 0);
+    selectionModel()->select(
+        QItemSelection(m_model->index(0, 0), m_model->index(0, ColCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::wheelEvent(QWheelEvent *event) {
+    const QPoint delta = event->angleDelta();
+    if (delta.y() == 0 || std::abs(delta.x()) > std::abs(delta.y()))
+        return QAbstractItemView::wheelEvent(event);
+    // One row, so the vertical wheel moves it sideways: a notch (120) as many columns as a list
+    // moves lines. A fine-grained wheel's small steps add up.
+    m_wheelPixels += delta.y() * QApplication::wheelScrollLines() * ColumnPitch();
+    const int pixels = m_wheelPixels / 120;
+    m_wheelPixels -= pixels * 120;
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setValue(bar->value() - pixels);
+    event->accept();
+}
+
+namespace {
+
+// A cell's whole text for a tooltip, in lines short enough for a screen; a text beyond what a
+// tooltip can sensibly show ends with how long it is.
+QString TipText(const QString &text) {
+    constexpr qsizetype lineLength = 100;
+    constexpr qsizetype maxLines = 20;
+    QString tip;
+    qsizetype pos = 0;
+    for (qsizetype line = 0; pos < text.size() && line < maxLines; ++line) {
+        qsizetype end = std::min(pos + lineLength, text.size());
+        if (end < text.size() && text.at(end).isLowSurrogate())
+            --end;
+        if (line > 0)
+            tip += QLatin1Char('\n');
+        tip += text.mid(pos, end - pos);
+        pos = end;
+    }
+    if (pos < text.size())
+        tip +=
+            TStringGrid::tr("\n… (%n characters in all)", nullptr, static_cast<int>(text.size()));
+    return tip;
+}
+
+} // namespace
+
+bool TStringGrid::viewportEvent(QEvent *event) {
+    if (event->type() != QEvent::ToolTip)
+        return QAbstractItemView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    // Only a cell its text does not fit: the text starts 2 pixels in and is cut at the edge.
+    const QString shown = index.data(TStringGridModel::ShownTextRole).toString();
+    if (!index.isValid() || shown.isEmpty() ||
+        (shown.size() < TStringGridModel::ShownTextLength &&
+         2 + fontMetrics().horizontalAdvance(shown) <= m_columnWidth)) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), TipText(cellText(index.column())), viewport(),
+                       visualRect(index));
+    return true;
 }

@@ -6,9 +6,11 @@
 #include <QAbstractItemView>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
-class TCellEditor;
+class QUndoStack;
 class TStringGridDelegate;
 
 // A one-row grid of text cells, configured from the form description through its properties.
@@ -84,10 +86,30 @@ class TStringGrid : public QAbstractItemView {
     QModelIndex indexAt(const QPoint &point) const override;
 
     // The clipboard (TStringGridClipboard.cpp): the selected cells (or the current one) as
-    // text, tab-separated, and the paste of a row of cells from text cut at tabs and line ends
-    // into the current cell and those to its right.
+    // clipboard text (see ClipboardCells.h), and the paste of such a text into the cells from
+    // where the selection starts (its left end, or the current cell), adding columns where the
+    // row is longer; an empty text changes nothing. copy(), cut() and paste() use the system
+    // clipboard; cut() and the pastes change cells only with goEditing.
     QString selectedText() const;
     void pasteRow(const QByteArray &utf8);
+    void copy() const;
+    void cut();
+    void paste();
+
+    // Undo and redo of the changes to the cells (TStringGridUndo.cpp), with goEditing: each
+    // finished edit, paste, cut, Delete and each write through setCellText or writeValues is one
+    // step. Delete empties the selected cells (or the current one).
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+    void deleteSelectedCells();
+    // For the undo steps: columns first..first+count-1 trade their texts with `other`, and the
+    // column count goes from `colCountFrom` to `colCountTo` unless it was changed since.
+    void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo);
+
+    // Selects the whole row; the current cell stays.
+    void selectAll() override;
 
   protected:
     // Every move of the current cell by a key goes through here.
@@ -117,10 +139,16 @@ class TStringGrid : public QAbstractItemView {
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    // Right button, Menu key: the menu of TStringGridMenu.cpp.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // A tooltip with the whole text of a cell too narrow for it.
+    bool viewportEvent(QEvent *event) override;
 
   private:
     enum class Opening { SelectAll, CaretAtEnd };
-    TCellEditor *OpenEditor(Opening how);
+    // The open editor: a TCellEditor, or a TLongTextEditor for a long text.
+    QWidget *OpenEditor(Opening how);
     void CloseEditor();
     void MoveTo(int col, bool extend);
     void ApplyLines();
@@ -130,8 +158,17 @@ class TStringGrid : public QAbstractItemView {
     int RowPitch() const { return m_rowHeight + HorzLineWidth(); }
     qint64 RowLength() const { return qint64(ColCount()) * ColumnPitch(); }
     void ColumnsChanged();
-    void Copy() const;
-    void Paste();
+    // The selected range, or the current cell: first and last column.
+    std::pair<int, int> SelectedColumns() const;
+    // Runs `change` on columns first..first+count-1 and keeps it as one undo step.
+    void Record(const QString &name, int first, int count, const std::function<void()> &change);
+    // The text a cell had when its editor opened, for the edit's undo step.
+    void BeginEditStep();
+    void EndEditStep();
+    // The line editor's text grew too long for it: the long-text editor takes over.
+    void TakeOverLongText(QWidget *editor, const QString &text, int caret);
+    void ShowMenu(QPoint globalPos);
+    void ShowMenuAtCurrentCell();
 
     TStringGridModel *m_model;       // owned by this widget (Qt parent)
     TStringGridDelegate *m_delegate; // likewise
@@ -141,6 +178,11 @@ class TStringGrid : public QAbstractItemView {
     TGridOptions m_options =
         TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
     bool m_openOnRelease = false;
+    QUndoStack *m_undo; // owned by this widget (Qt parent)
+    TCellTexts m_editBefore;
+    int m_editColumn = -1; // the column whose edit is being recorded, or -1
+    bool m_menuQueued = false;
+    int m_wheelPixels = 0; // scrolling a wheel asked for that is not a whole pixel yet, ×120
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TStringGrid::TGridOptions)

@@ -1,6 +1,9 @@
-// The grid's clipboard: Ctrl+C copies the selected cells, tab-separated; Ctrl+V in an editable
-// grid pastes a row of cells.
+// The grid's clipboard: Ctrl+C copies the selected cells as spreadsheets write them, Ctrl+X
+// copies and empties them, Ctrl+V in an editable grid pastes a row of cells where the selection
+// starts.
 #include "TStringGrid.h"
+
+#include "ClipboardCells.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-QString TStringGrid::selectedText() const {
+std::pair<int, int> TStringGrid::SelectedColumns() const {
     int first = currentColumn();
     int last = first;
     const QItemSelection selection = selectionModel()->selection();
@@ -24,30 +27,54 @@ QString TStringGrid::selectedText() const {
             last = std::max(last, range.right());
         }
     }
-    std::string text;
+    return {first, last};
+}
+
+QString TStringGrid::selectedText() const {
+    const auto [first, last] = SelectedColumns();
+    clipboard::CellWriter writer;
+    std::string cell;
     for (int c = first; c <= last; ++c) {
-        if (c > first)
-            text += '\t';
-        m_model->appendText(c, text);
+        cell.clear();
+        m_model->appendText(c, cell);
+        writer.Add(cell);
     }
+    const std::string text = writer.Take();
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void TStringGrid::Copy() const {
+void TStringGrid::copy() const {
     QGuiApplication::clipboard()->setText(selectedText());
 }
 
-void TStringGrid::pasteRow(const QByteArray &utf8) {
-    const int col = currentColumn();
-    // The pieces go into the storage first, so the columns added for them show their texts.
-    const std::size_t pieces = m_model->pasteRow(
-        col, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    const auto needed = static_cast<std::size_t>(col) + pieces;
-    if (needed > static_cast<std::size_t>(ColCount()))
-        setColCount(static_cast<int>(std::min<std::size_t>(needed, INT_MAX)));
+void TStringGrid::cut() {
+    if (!(m_options & goEditing))
+        return;
+    copy();
+    const auto [first, last] = SelectedColumns();
+    Record(tr("Cut"), first, last - first + 1,
+           [&] { m_model->clearTexts(first, last - first + 1); });
 }
 
-void TStringGrid::Paste() {
+void TStringGrid::pasteRow(const QByteArray &utf8) {
+    if (!(m_options & goEditing))
+        return;
+    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const std::size_t cells = clipboard::CountCells(text);
+    if (cells == 0)
+        return; // an empty text changes nothing
+    const int col = SelectedColumns().first;
+    const int count = static_cast<int>(std::min<std::size_t>(cells, INT_MAX - col));
+    Record(tr("Paste"), col, count, [&] {
+        // The cells go into the storage first, so the columns added for them show their texts.
+        const std::size_t pasted = m_model->pasteRow(col, text);
+        const auto needed = static_cast<std::size_t>(col) + pasted;
+        if (needed > static_cast<std::size_t>(ColCount()))
+            setColCount(static_cast<int>(std::min<std::size_t>(needed, INT_MAX)));
+    });
+}
+
+void TStringGrid::paste() {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasText())
         return;

@@ -1,6 +1,7 @@
 #include "TStringGridDelegate.h"
 
 #include "TCellEditor.h"
+#include "TLongTextEditor.h"
 #include "TStringGridModel.h"
 
 #include <QApplication>
@@ -46,12 +47,11 @@ void TStringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setClipRect(opt.rect);
     if (focusedCell) {
-        // A frame that reads at a glance, in the selection colour, just inside the cell.
-        QPen pen(opt.palette.color(QPalette::Active, QPalette::Highlight));
-        pen.setWidth(2);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter->setPen(pen);
-        painter->drawRect(QRectF(opt.rect).adjusted(1, 1, -1, -1));
+        // A frame in the selection colour along the cell's edge, one pixel clear of the text,
+        // which starts 2 pixels in; the view draws the lines around the cell in it as well.
+        painter->setPen(QPen(opt.palette.color(QPalette::Active, QPalette::Highlight), 0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(opt.rect.adjusted(0, 0, -1, -1));
     }
     painter->setFont(opt.font);
     const bool selected = opt.state & QStyle::State_Selected;
@@ -74,26 +74,43 @@ void TStringGridDelegate::initStyleOption(QStyleOptionViewItem *option,
 }
 
 QWidget *TStringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                           const QModelIndex &) const {
+                                           const QModelIndex &index) const {
+    // A text too long for a line edit to lay out quickly gets the editor that lays out only what
+    // shows.
+    if (index.data(Qt::EditRole).toString().size() > TLongTextEditor::LongText) {
+        auto *editor = new TLongTextEditor(parent);
+        connect(editor, &TLongTextEditor::textEdited, this, &TStringGridDelegate::Store);
+        connect(editor, &TLongTextEditor::finished, this, &TStringGridDelegate::StoreAndClose);
+        connect(editor, &TLongTextEditor::tabbed, this, &TStringGridDelegate::StoreAndMoveFocus);
+        return editor;
+    }
     auto *editor = new TCellEditor(parent);
     connect(editor, &TCellEditor::textEdited, this, &TStringGridDelegate::Store);
     connect(editor, &TCellEditor::finished, this, &TStringGridDelegate::StoreAndClose);
     connect(editor, &TCellEditor::tabbed, this, &TStringGridDelegate::StoreAndMoveFocus);
+    connect(editor, &TCellEditor::outgrown, this, &TStringGridDelegate::HandOn);
     return editor;
 }
 
 void TStringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
     // The view hands every stored change back to the open editor; rewriting an equal text would
     // only move the caret to the end.
-    auto *line = static_cast<TCellEditor *>(editor);
     const QString text = index.data(Qt::EditRole).toString();
-    if (line->text() != text)
-        line->setText(text);
+    if (auto *line = qobject_cast<TCellEditor *>(editor)) {
+        if (line->text() != text)
+            line->setText(text);
+    } else if (auto *longEditor = qobject_cast<TLongTextEditor *>(editor)) {
+        if (longEditor->text() != text)
+            longEditor->setText(text);
+    }
 }
 
 void TStringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                        const QModelIndex &index) const {
-    model->setData(index, static_cast<TCellEditor *>(editor)->text(), Qt::EditRole);
+    if (auto *line = qobject_cast<TCellEditor *>(editor))
+        model->setData(index, line->text(), Qt::EditRole);
+    else if (auto *longEditor = qobject_cast<TLongTextEditor *>(editor))
+        model->setData(index, longEditor->text(), Qt::EditRole);
 }
 
 void TStringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -110,20 +127,25 @@ bool TStringGridDelegate::eventFilter(QObject *object, QEvent *event) {
 }
 
 void TStringGridDelegate::Store() {
-    if (auto *editor = qobject_cast<TCellEditor *>(sender()))
+    if (auto *editor = qobject_cast<QWidget *>(sender()))
         emit commitData(editor);
 }
 
 void TStringGridDelegate::StoreAndClose() {
-    if (auto *editor = qobject_cast<TCellEditor *>(sender())) {
+    if (auto *editor = qobject_cast<QWidget *>(sender())) {
         emit commitData(editor);
         emit closeEditor(editor, NoHint);
     }
 }
 
 void TStringGridDelegate::StoreAndMoveFocus(bool forward) {
-    if (auto *editor = qobject_cast<TCellEditor *>(sender())) {
+    if (auto *editor = qobject_cast<QWidget *>(sender())) {
         emit commitData(editor);
         emit closeEditor(editor, forward ? EditNextItem : EditPreviousItem);
     }
+}
+
+void TStringGridDelegate::HandOn(const QString &text, int caret) {
+    if (auto *editor = qobject_cast<QWidget *>(sender()))
+        emit outgrown(editor, text, caret);
 }

@@ -9,7 +9,8 @@ class TCellEditor;
 // has the focus is drawn plain inside a focus frame; in a grid without the focus, the selected
 // cells take the inactive selection colour. Every change in the editor is stored at once; Tab and
 // Shift+Tab close the editor with the hints EditNextItem and EditPreviousItem, and the view
-// moves the focus on.
+// moves the focus on. A text longer than TLongTextEditor::LongText is edited in a
+// TLongTextEditor.
 class TStringGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -26,6 +27,11 @@ class TStringGridDelegate : public QStyledItemDelegate {
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+  signals:
+    // The line editor's text grew too long for it (TCellEditor::outgrown): the view hands the
+    // text on to the long-text editor.
+    void outgrown(QWidget *editor, const QString &text, int caret);
+
   protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -34,4 +40,5 @@ class TStringGridDelegate : public QStyledItemDelegate {
     void Store();
     void StoreAndClose();
     void StoreAndMoveFocus(bool forward);
+    void HandOn(const QString &text, int caret);
 };

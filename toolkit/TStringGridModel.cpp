@@ -1,5 +1,7 @@
 #include "TStringGridModel.h"
 
+#include "ClipboardCells.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -133,28 +135,47 @@ void TStringGridModel::writeValues(std::vector<std::int32_t> values, TFormatValu
 std::size_t TStringGridModel::pasteRow(int col, std::string_view utf8) {
     if (col < 0)
         return 0;
-    // One final line end ends the row rather than starting an empty cell.
-    if (utf8.ends_with("\r\n"))
-        utf8.remove_suffix(2);
-    else if (utf8.ends_with('\n'))
-        utf8.remove_suffix(1);
     const auto first = static_cast<std::size_t>(col);
-    std::size_t pieces =
-        1 + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(),
-                                                   [](char c) { return c == '\t' || c == '\n'; }));
-    TCellTexts &cells = TextsToWrite(first, first + pieces);
-    cells.Reserve(first + pieces);
-    std::size_t c = first;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= utf8.size(); ++i) {
-        if (i < utf8.size() && utf8[i] != '\t' && utf8[i] != '\n')
-            continue;
-        std::size_t end = i;
-        if (i < utf8.size() && utf8[i] == '\n' && end > start && utf8[end - 1] == '\r')
-            --end; // a Windows line end
-        cells.Set(c++, utf8.substr(start, end - start));
-        start = i + 1;
-    }
-    NotifyChanged(col, static_cast<int>(std::min<std::size_t>(c - 1, INT_MAX)));
-    return pieces;
+    const std::size_t cells = clipboard::CountCells(utf8);
+    if (cells == 0)
+        return 0;
+    clipboard::PasteCells(utf8, TextsToWrite(first, first + cells), first);
+    NotifyChanged(col, static_cast<int>(std::min<std::size_t>(first + cells - 1, INT_MAX)));
+    return cells;
+}
+
+TCellTexts TStringGridModel::copyTexts(int first, int count) const {
+    if (first < 0 || count <= 0)
+        return {};
+    const auto from = static_cast<std::size_t>(first);
+    const auto n = static_cast<std::size_t>(count);
+    if (from >= m_values.size())
+        return m_texts.CopyRange(from, n);
+    // Columns shown as values: their texts, formatted.
+    TCellTexts copy;
+    copy.Reserve(n);
+    char buffer[MaxValueTextLength];
+    for (std::size_t i = 0; i < n; ++i)
+        copy.Set(i, TextOf(from + i, buffer));
+    return copy;
+}
+
+void TStringGridModel::clearTexts(int first, int count) {
+    if (first < 0 || count <= 0)
+        return;
+    const auto from = static_cast<std::size_t>(first);
+    const std::size_t end = from + static_cast<std::size_t>(count);
+    TCellTexts &texts = TextsToWrite(from, end);
+    for (std::size_t c = from; c < std::min(end, texts.size()); ++c)
+        texts.Set(c, {});
+    NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
+}
+
+void TStringGridModel::swapTexts(int first, int count, TCellTexts &other) {
+    if (first < 0 || count <= 0)
+        return;
+    // Every value becomes its text first, so that what goes into `other` is what showed.
+    TextsToWrite(0, 0).SwapRange(static_cast<std::size_t>(first), static_cast<std::size_t>(count),
+                                 other);
+    NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
 }

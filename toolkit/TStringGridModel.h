@@ -55,10 +55,18 @@ class TStringGridModel : public QAbstractTableModel {
     // them keep what they held.
     void writeValues(std::vector<std::int32_t> values, TFormatValue format);
 
-    // Writes the pieces of `utf8`, cut at tabs and line ends, into columns col, col+1, ...; one
-    // final line end adds no piece. Returns the number of pieces. Notifies the shown columns it
-    // wrote; the caller grows the column count for the rest.
+    // Writes the cells of the clipboard text `utf8` (see ClipboardCells.h) into columns col,
+    // col+1, ...; an empty text writes none. Returns the number of cells. Notifies the shown
+    // columns it wrote; the caller grows the column count for the rest.
     std::size_t pasteRow(int col, std::string_view utf8);
+
+    // The texts of columns first..first+count-1 as storage of their own, and the exchange of
+    // those columns' texts with such storage: what an undo step keeps and puts back. The
+    // exchange notifies the shown columns it changed.
+    TCellTexts copyTexts(int first, int count) const;
+    // Empties columns first..first+count-1, one change notification for all.
+    void clearTexts(int first, int count);
+    void swapTexts(int first, int count, TCellTexts &other);
 
   private:
     // A cell's text: formatted into `buffer` when the column holds a value.

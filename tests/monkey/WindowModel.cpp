@@ -188,8 +188,17 @@ std::optional<QString> WindowModel::Copy() const {
         return std::nullopt;
     const Grid &grid = m_focus == Control::Input ? m_input : m_output;
     QStringList texts;
-    for (int c = grid.First(); c <= grid.Last(); ++c)
-        texts << grid.Cell(c);
+    for (int c = grid.First(); c <= grid.Last(); ++c) {
+        // As spreadsheets write a cell: quoted where a tab, a line end or a leading quote would
+        // otherwise change it when read back.
+        QString text = grid.Cell(c);
+        if (text.startsWith(u'"') || text.contains(u'\t') || text.contains(u'\n') ||
+            text.contains(u'\r'))
+            text = u'"' + text.replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
+        texts << text;
+    }
+    if (texts.size() == 1 && texts.front().isEmpty())
+        return QStringLiteral("\"\"");
     return texts.join(u'\t');
 }
 
@@ -203,7 +212,7 @@ void WindowModel::Paste(const QString &text) {
     if (m_focus != Control::Input)
         return;
     const QStringList pieces = RowPieces(text);
-    const int first = m_input.col;
+    const int first = m_input.First();
     for (qsizetype i = 0; i < pieces.size(); ++i)
         SetCell(m_input, first + static_cast<int>(i), pieces[i]);
     const qsizetype end = first + pieces.size();
@@ -219,22 +228,50 @@ void WindowModel::FillRandom(std::span<const std::int32_t> values) {
 }
 
 QStringList WindowModel::RowPieces(const QString &text) {
-    QString row = text;
-    // One line end at the very end closes the row rather than starting another cell.
-    if (row.endsWith(QLatin1String("\r\n")))
-        row.chop(2);
-    else if (row.endsWith(u'\n'))
-        row.chop(1);
-    row.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Tabs and line ends (LF, CR LF, a lone CR) separate the pieces; one line end at the very
+    // end adds none; a piece in double quotes, closed before a separator or the end, is read
+    // without them, its doubled quotes single; anything else stands as it is.
     QStringList pieces;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= row.size(); ++i) {
-        if (i == row.size() || row[i] == u'\t' || row[i] == u'\n') {
-            pieces << row.mid(start, i - start);
-            start = i + 1;
+    if (text.isEmpty())
+        return pieces;
+    const auto separator = [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r'; };
+    qsizetype pos = 0;
+    for (;;) {
+        QString piece;
+        qsizetype end = -1;
+        if (text[pos] == u'"') {
+            QString inner;
+            for (qsizetype i = pos + 1; i < text.size(); ++i) {
+                if (text[i] != u'"') {
+                    inner += text[i];
+                } else if (i + 1 < text.size() && text[i + 1] == u'"') {
+                    inner += u'"';
+                    ++i;
+                } else {
+                    if (i + 1 == text.size() || separator(text[i + 1])) {
+                        piece = inner;
+                        end = i + 1;
+                    }
+                    break;
+                }
+            }
         }
+        if (end < 0) {
+            end = pos;
+            while (end < text.size() && !separator(text[end]))
+                ++end;
+            piece = text.mid(pos, end - pos);
+        }
+        pieces << piece;
+        if (end == text.size())
+            return pieces;
+        qsizetype next = end + 1;
+        if (text[end] == u'\r' && next < text.size() && text[next] == u'\n')
+            ++next;
+        if (text[end] != u'\t' && next == text.size())
+            return pieces;
+        pos = next;
     }
-    return pieces;
 }
 
 RunOutcome WindowModel::Arrange(const QStringList &texts) {

@@ -1,0 +1,187 @@
+// Undo and redo in the input grid with its editor closed, for every change to its cells (a
+// finished edit, "random", a paste, Delete, a cut), and the changes Delete and Ctrl+X make.
+// Inside an open editor the keys are the editor's own.
+
+#include "WindowFixture.h"
+
+#include <QSignalSpy>
+
+class UndoTest : public WindowFixture {
+    Q_OBJECT
+
+    // Before each change: a b c d e shown, f g h hidden beyond the fifth column.
+    static QStringList Start() { return {"a", "b", "c", "d", "e", "f", "g", "h"}; }
+
+    void Prepare() {
+        SetInput(Start());
+        input->setColCount(5);
+        input->setCurrentColumn(0);
+    }
+    // Every text the input holds, hidden columns too, and its column count.
+    QString State() const {
+        return CellsOf(input, 10).join(u'|') + QStringLiteral(" / %1").arg(input->ColCount());
+    }
+    void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
+
+  private slots:
+    void undoAndRedo_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("redoKeys"); // 0: Ctrl+Y, 1: Ctrl+Shift+Z
+
+        QTest::newRow("an edit finished by Enter")
+            << "edit" << "a|xyz|c|d|e|f|g|h|| / 5" << 0;
+        QTest::newRow("an edit finished by moving on")
+            << "edit by F2" << "a|b1|c|d|e|f|g|h|| / 5" << 1;
+        QTest::newRow("random") << "random" << "" << 0;
+        QTest::newRow("a paste with the columns it added")
+            << "paste" << "a|b|c|1|2|3|4|h|| / 7" << 1;
+        QTest::newRow("Delete on a range") << "delete" << "a|||||f|g|h|| / 5" << 0;
+        QTest::newRow("Ctrl+X") << "cut" << "a|b|||e|f|g|h|| / 5" << 1;
+    }
+    void undoAndRedo() {
+        QFETCH(QString, change);
+        QFETCH(QString, after);
+        QFETCH(int, redoKeys);
+        Prepare();
+        const QString before = State();
+        if (change == QLatin1String("edit")) {
+            Key(Qt::Key_Right);
+            Type(QStringLiteral("xyz"));
+            Key(Qt::Key_Return);
+        } else if (change == QLatin1String("edit by F2")) {
+            Key(Qt::Key_Right);
+            Key(Qt::Key_F2);
+            Type(QStringLiteral("1"));
+            Key(Qt::Key_Right); // the caret
+            QVERIFY(input->isEditing());
+            ClickCell(input, 3);
+        } else if (change == QLatin1String("random")) {
+            Click("Button3");
+            input->setFocus();
+            QTRY_VERIFY(input->hasFocus());
+            after = State();
+            QVERIFY(after != before);
+        } else if (change == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3\t4"));
+            input->setCurrentColumn(3);
+            Key(Qt::Key_V, Qt::ControlModifier);
+        } else if (change == QLatin1String("delete")) {
+            Key(Qt::Key_Right);
+            for (int i = 0; i < 3; ++i)
+                Key(Qt::Key_Right, Qt::ShiftModifier);
+            Key(Qt::Key_Delete);
+        } else if (change == QLatin1String("cut")) {
+            input->setCurrentColumn(2);
+            Key(Qt::Key_Right, Qt::ShiftModifier);
+            Key(Qt::Key_X, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("c\td"));
+        }
+        QVERIFY(!input->isEditing());
+        QCOMPARE(State(), after);
+
+        Undo();
+        QCOMPARE(State(), before);
+        if (redoKeys == 0)
+            Key(Qt::Key_Y, Qt::ControlModifier);
+        else
+            Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(State(), after);
+        Undo();
+        QCOMPARE(State(), before);
+    }
+
+    // Each step undoes one change, the latest first; an edit that changed nothing is no step.
+    void stepByStep() {
+        Prepare();
+        Type(QStringLiteral("1"));
+        Key(Qt::Key_Return);
+        Key(Qt::Key_Right);
+        Type(QStringLiteral("2"));
+        Key(Qt::Key_Return);
+        Key(Qt::Key_F2);
+        Key(Qt::Key_Return); // opened and closed, nothing changed
+        QCOMPARE(CellsOf(input), (QStringList{"1", "2", "c", "d", "e"}));
+        Undo();
+        QCOMPARE(CellsOf(input), (QStringList{"1", "b", "c", "d", "e"}));
+        Undo();
+        QCOMPARE(CellsOf(input), (QStringList{"a", "b", "c", "d", "e"}));
+        // Redo goes forward again; a new change drops what was left to redo.
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(CellsOf(input), (QStringList{"1", "b", "c", "d", "e"}));
+        input->setCurrentColumn(4);
+        Key(Qt::Key_Delete);
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(CellsOf(input), (QStringList{"1", "b", "c", "d", ""}));
+    }
+
+    void undoingAPasteKeepsColumnsAddedSince() {
+        Prepare();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\t3"));
+        input->setCurrentColumn(4);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->ColCount(), 7);
+        Click("Button1"); // "+"
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+        Undo();
+        QCOMPARE(input->ColCount(), 8);
+        QCOMPARE(CellsOf(input), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h"}));
+    }
+
+    void insideAnOpenEditorTheKeysAreTheEditors() {
+        Prepare();
+        Click("Button3"); // a change the grid could undo
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+        const QStringList random = CellsOf(input);
+        input->setCellText(0, QStringLiteral("ab"));
+        Key(Qt::Key_F2);
+        Type(QStringLiteral("c"));
+        QCOMPARE(Editor()->text(), QStringLiteral("abc"));
+        Undo();
+        QVERIFY(input->isEditing());
+        QCOMPARE(Editor()->text(), QStringLiteral("ab"));
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Editor()->text(), QStringLiteral("abc"));
+        Key(Qt::Key_Return);
+        QCOMPARE(CellsOf(input).mid(1), random.mid(1));
+        // Closed again, the grid's undo takes the whole edit back.
+        Undo();
+        QCOMPARE(input->cellText(0), QStringLiteral("ab"));
+    }
+
+    void deleteEmptiesTheCurrentCellOrTheRange() {
+        Prepare();
+        input->setCurrentColumn(2);
+        QSignalSpy changed(input->model(), &QAbstractItemModel::dataChanged);
+        Key(Qt::Key_Delete);
+        QCOMPARE(CellsOf(input), (QStringList{"a", "b", "", "d", "e"}));
+        QVERIFY(!input->isEditing());
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        Key(Qt::Key_Delete);
+        QCOMPARE(CellsOf(input, 8), (QStringList{"", "", "", "d", "e", "f", "g", "h"}));
+        QCOMPARE(changed.count(), 2); // one notice for each, however many cells
+        QCOMPARE(input->currentColumn(), 0);
+        QCOMPARE(SelectedColumns(input), (QList<int>{0, 1, 2}));
+    }
+
+    void theOutputTakesNoChange() {
+        SetInput({"3", "-1"});
+        Click("Button5");
+        output->setFocus();
+        QTRY_VERIFY(output->hasFocus());
+        QSignalSpy changed(output->model(), &QAbstractItemModel::dataChanged);
+        Key(Qt::Key_Delete);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(CellsOf(output), (QStringList{"3", "-1"}));
+        QCOMPARE(CellsOf(input), (QStringList{"3", "-1"}));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    }
+};
+
+SIGNROW_WINDOW_TEST_MAIN(UndoTest)
+
+#include "undo_test.moc"

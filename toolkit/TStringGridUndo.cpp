@@ -1,0 +1,84 @@
+// The grid's undo and redo: every change to the cells is one step on the grid's QUndoStack,
+// kept as the texts it overwrote (TCellsChange).
+#include "TStringGrid.h"
+
+#include "TCellsChange.h"
+
+#include <QUndoStack>
+
+#include <algorithm>
+
+bool TStringGrid::canUndo() const {
+    return (m_options & goEditing) && m_undo->canUndo();
+}
+
+bool TStringGrid::canRedo() const {
+    return (m_options & goEditing) && m_undo->canRedo();
+}
+
+void TStringGrid::undo() {
+    if (canUndo())
+        m_undo->undo();
+}
+
+void TStringGrid::redo() {
+    if (canRedo())
+        m_undo->redo();
+}
+
+void TStringGrid::deleteSelectedCells() {
+    if (!(m_options & goEditing))
+        return;
+    const auto [first, last] = SelectedColumns();
+    Record(tr("Delete"), first, last - first + 1,
+           [&] { m_model->clearTexts(first, last - first + 1); });
+}
+
+void TStringGrid::Record(const QString &name, int first, int count,
+                         const std::function<void()> &change) {
+    if (!(m_options & goEditing) || first < 0 || count <= 0)
+        return change();
+    TCellTexts before = m_model->copyTexts(first, count);
+    const int colCountBefore = ColCount();
+    change();
+    m_undo->push(
+        new TCellsChange(this, name, first, count, std::move(before), colCountBefore, ColCount()));
+}
+
+void TStringGrid::BeginEditStep() {
+    const int col = currentColumn();
+    m_editColumn = col;
+    m_editBefore = m_model->copyTexts(col, 1);
+}
+
+void TStringGrid::EndEditStep() {
+    const int col = std::exchange(m_editColumn, -1);
+    TCellTexts before = std::move(m_editBefore);
+    m_editBefore = TCellTexts();
+    if (col < 0)
+        return;
+    // An edit that changed nothing is no step.
+    const std::string_view was = before[0];
+    if (m_model->text(col) == QString::fromUtf8(was.data(), static_cast<qsizetype>(was.size())))
+        return;
+    m_undo->push(
+        new TCellsChange(this, tr("Edit"), col, 1, std::move(before), ColCount(), ColCount()));
+}
+
+void TStringGrid::exchangeCells(int first, int count, TCellTexts &other, int colCountFrom,
+                                int colCountTo) {
+    // An edit left open is closed without a step of its own: a step must not be pushed while
+    // the stack is undoing one.
+    m_editColumn = -1;
+    CloseEditor();
+    m_model->swapTexts(first, count, other);
+    if (ColCount() == colCountFrom && colCountFrom != colCountTo)
+        setColCount(colCountTo);
+    // What changed is shown: its first column current, the rest of it selected.
+    const int col = std::min(first, ColCount() - 1);
+    const int last = static_cast<int>(std::min<qint64>(qint64(first) + count - 1, ColCount() - 1));
+    setCurrentColumn(col);
+    if (last > col && (m_options & goRangeSelect))
+        selectionModel()->select(QItemSelection(m_model->index(0, col), m_model->index(0, last)),
+                                 QItemSelectionModel::ClearAndSelect);
+}
