@@ -62,23 +62,34 @@ class ContextMenuTest : public WindowFixture {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("entries");
-        const QStringList fresh{"(Undo)", "(Redo)", "Cut",        "Copy",
+        const QStringList fresh{"(Undo)",  "(Redo)", "Cut",       "Copy",
                                 "(Paste)", "Delete", "Select All"};
         const QStringList changed{"Undo", "(Redo)", "Cut", "Copy", "Paste", "Delete", "Select All"};
         const QStringList output{"(Undo)",  "(Redo)",   "(Cut)",     "Copy",
                                  "(Paste)", "(Delete)", "Select All"};
-        QTest::newRow("Input, nothing done, right button")
-            << "Input" << "fresh" << "right button" << fresh;
-        QTest::newRow("Input, nothing done, Menu key") << "Input" << "fresh" << "Menu key" << fresh;
-        QTest::newRow("Input, nothing done, Shift+F10")
-            << "Input" << "fresh" << "Shift+F10" << fresh;
-        QTest::newRow("Input after a change, with text to paste")
-            << "Input" << "changed" << "Menu key" << changed;
+        QTest::newRow("Input, nothing done, right button") << "Input"
+                                                           << "fresh"
+                                                           << "right button" << fresh;
+        QTest::newRow("Input, nothing done, Menu key") << "Input"
+                                                       << "fresh"
+                                                       << "Menu key" << fresh;
+        QTest::newRow("Input, nothing done, Shift+F10") << "Input"
+                                                        << "fresh"
+                                                        << "Shift+F10" << fresh;
+        QTest::newRow("Input after a change, with text to paste") << "Input"
+                                                                  << "changed"
+                                                                  << "Menu key" << changed;
         QTest::newRow("Input after an undo")
-            << "Input" << "undone" << "Shift+F10"
+            << "Input"
+            << "undone"
+            << "Shift+F10"
             << QStringList{"(Undo)", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};
-        QTest::newRow("Output, right button") << "Output" << "changed" << "right button" << output;
-        QTest::newRow("Output, Shift+F10") << "Output" << "changed" << "Shift+F10" << output;
+        QTest::newRow("Output, right button") << "Output"
+                                              << "changed"
+                                              << "right button" << output;
+        QTest::newRow("Output, Shift+F10") << "Output"
+                                           << "changed"
+                                           << "Shift+F10" << output;
     }
     void entries() {
         QFETCH(QString, grid);

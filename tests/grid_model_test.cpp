@@ -269,8 +269,8 @@ class GridModelTest : public QObject {
             << QByteArray("1\n\n") << 2 << QStringList{"1", "", ""};
         QTest::newRow("a lone CR is a line end")
             << QByteArray("1\r2") << 2 << QStringList{"1", "2", ""};
-        QTest::newRow("a quoted cell") << QByteArray("\"a\tb\"\t3") << 2
-                                       << QStringList{"a\tb", "3", ""};
+        QTest::newRow("a quoted cell")
+            << QByteArray("\"a\tb\"\t3") << 2 << QStringList{"a\tb", "3", ""};
         QTest::newRow("empty: nothing changes") << QByteArray() << 0 << QStringList{"old", "", ""};
     }
     void aPasteCutsAtTabsAndLineEnds() {

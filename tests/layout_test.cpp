@@ -240,13 +240,17 @@ class LayoutTest : public WindowFixture {
                              .arg(at.y())
                              .arg(Describe(image.pixel(at)), colour);
         };
-        // The focused grid: its current cell plain inside a frame in the selection colour.
+        // The focused grid: its current cell plain inside a frame in the selection colour along
+        // its edge, with a pixel of the cell's own colour between the frame and the text.
         const QRect cell = CellRect(Grid(focused), 0);
         const QPoint centre = cell.center();
         for (const QPoint frame :
-             {QPoint(cell.left() + 1, centre.y()), QPoint(cell.right() - 1, centre.y()),
-              QPoint(centre.x(), cell.top() + 1), QPoint(centre.x(), cell.bottom() - 1)})
+             {QPoint(cell.left(), centre.y()), QPoint(cell.right(), centre.y()),
+              QPoint(centre.x(), cell.top()), QPoint(centre.x(), cell.bottom())})
             expect("focused current cell, frame", withFocus, frame, active);
+        for (const QPoint inside :
+             {QPoint(cell.left() + 1, centre.y()), QPoint(centre.x(), cell.top() + 1)})
+            expect("focused current cell, inside its frame", withFocus, inside, base);
         // The other grid: its current cell filled with the inactive selection colour.
         expect("unfocused current cell", without, CellRect(Grid(other), 0).center(), inactive);
         // Other cells are plain in both.

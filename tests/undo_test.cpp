@@ -29,15 +29,18 @@ class UndoTest : public WindowFixture {
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("redoKeys"); // 0: Ctrl+Y, 1: Ctrl+Shift+Z
 
-        QTest::newRow("an edit finished by Enter")
-            << "edit" << "a|xyz|c|d|e|f|g|h|| / 5" << 0;
-        QTest::newRow("an edit finished by moving on")
-            << "edit by F2" << "a|b1|c|d|e|f|g|h|| / 5" << 1;
-        QTest::newRow("random") << "random" << "" << 0;
-        QTest::newRow("a paste with the columns it added")
-            << "paste" << "a|b|c|1|2|3|4|h|| / 7" << 1;
-        QTest::newRow("Delete on a range") << "delete" << "a|||||f|g|h|| / 5" << 0;
-        QTest::newRow("Ctrl+X") << "cut" << "a|b|||e|f|g|h|| / 5" << 1;
+        QTest::newRow("an edit finished by Enter") << "edit"
+                                                   << "a|xyz|c|d|e|f|g|h|| / 5" << 0;
+        QTest::newRow("an edit finished by moving on") << "edit by F2"
+                                                       << "a|b1|c|d|e|f|g|h|| / 5" << 1;
+        QTest::newRow("random") << "random"
+                                << "" << 0;
+        QTest::newRow("a paste with the columns it added") << "paste"
+                                                           << "a|b|c|1|2|3|4|h|| / 7" << 1;
+        QTest::newRow("Delete on a range") << "delete"
+                                           << "a|||||f|g|h|| / 5" << 0;
+        QTest::newRow("Ctrl+X") << "cut"
+                                << "a|b|||e|f|g|h|| / 5" << 1;
     }
     void undoAndRedo() {
         QFETCH(QString, change);
