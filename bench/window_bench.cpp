@@ -3,7 +3,10 @@
 // texts, the least any conversion of the row must do. One run, the measurements interleaved, so
 // that a busy machine slows all of them alike; medians of the repetitions.
 //   window_bench                 the table for 10^4, 10^5 and 10^6 columns
-//   window_bench --memory N      peak memory per column for a paste of N values and a run
+//   window_bench --memory N      peak memory per column for a paste of N values and a run, then
+//                                "random" twice (each keeps an undo step)
+//   window_bench --long-text     each answer of the input's editor with a 1 MB cell and with a
+//                                3.3 MB row pasted into it, key or click to the window repainted
 #include "TApplication.h"
 #include "TStringGrid.h"
 #include "UnitMain.h"
@@ -17,6 +20,7 @@
 #include <QtTest/QTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -28,6 +32,16 @@
 #include <vector>
 
 namespace {
+
+long Resident() { // KiB
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 rusage Usage() {
     rusage usage{};
@@ -111,6 +125,19 @@ class Window {
     }
 
     TStringGrid *Input() const { return m_input; }
+    QWidget *Form() const { return m_form.get(); }
+
+    // A key to whatever has the focus, as a user's would go, and the window repainted.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        Repaint();
+    }
+    void Repaint() {
+        Settle();
+        m_form->repaint();
+        if (QWidget *editor = m_input->indexWidget(m_input->currentIndex()))
+            editor->repaint();
+    }
 
   private:
     std::unique_ptr<TForm1> m_form;
@@ -187,6 +214,97 @@ int Memory(std::size_t n) {
     std::printf("memory at %zu columns: paste %.1f, paste and выполнить %.1f bytes per column\n", n,
                 static_cast<double>(pasted - before) * 1024.0 / static_cast<double>(n),
                 static_cast<double>(ran - before) * 1024.0 / static_cast<double>(n));
+    // "random" keeps the texts it overwrites as an undo step. The first overwrites the pasted
+    // texts; the second the first's numbers; what each adds to the peak and to what stays
+    // resident, per column.
+    const auto perColumn = [n](long kib) {
+        return static_cast<double>(kib) * 1024.0 / static_cast<double>(n);
+    };
+    long peak = ran;
+    long resident = Resident();
+    for (int press = 1; press <= 2; ++press) {
+        window.Click("Button3");
+        const long nowPeak = Usage().ru_maxrss;
+        const long nowResident = Resident();
+        std::printf(
+            "memory at %zu columns: random #%d adds %.1f to the peak, %.1f resident bytes per "
+            "column (its undo step included)\n",
+            n, press, perColumn(nowPeak - peak), perColumn(nowResident - resident));
+        peak = nowPeak;
+        resident = nowResident;
+    }
+    return 0;
+}
+
+// Each answer of the input grid's editor with a long text, from the key or click to the window
+// repainted: a 1 MB cell opened with F2, typed in, moved through, clicked and closed, and a
+// 3.3 MB row pasted into an open editor. Medians of 7, the steps interleaved.
+int LongText() {
+    const auto text = [](qsizetype length) {
+        QString t;
+        t.reserve(length + 16);
+        for (int i = 0; t.size() < length; ++i)
+            t += QString::number(i % 100 - 50) + QLatin1Char('\t');
+        t.truncate(length);
+        return t;
+    };
+    const QString cell = text(1 << 20);
+    const QString row = text(3300000);
+    Window window;
+    TStringGrid *input = window.Input();
+    std::vector<std::pair<const char *, std::vector<Sample>>> steps;
+    const auto measure = [&](const char *name, const std::function<void()> &work) {
+        auto it = std::find_if(steps.begin(), steps.end(),
+                               [&](const auto &s) { return std::string(s.first) == name; });
+        if (it == steps.end()) {
+            steps.emplace_back(name, std::vector<Sample>());
+            it = steps.end() - 1;
+        }
+        it->second.push_back(Measure(work));
+    };
+    for (int r = 0; r < 7; ++r) {
+        window.FocusInput();
+        input->setCellText(0, cell);
+        window.Repaint();
+        measure("1 MB cell: F2 opens the editor", [&] { window.Key(Qt::Key_F2); });
+        measure("1 MB cell: type a character", [&] { window.Key(Qt::Key_X); });
+        measure("1 MB cell: Home", [&] { window.Key(Qt::Key_Home); });
+        measure("1 MB cell: Right", [&] { window.Key(Qt::Key_Right); });
+        measure("1 MB cell: Delete", [&] { window.Key(Qt::Key_Delete); });
+        measure("1 MB cell: End", [&] { window.Key(Qt::Key_End); });
+        measure("1 MB cell: Backspace", [&] { window.Key(Qt::Key_Backspace); });
+        measure("1 MB cell: a click in the editor", [&] {
+            QWidget *editor = input->indexWidget(input->currentIndex());
+            QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(20, 10));
+            window.Repaint();
+        });
+        measure("1 MB cell: a paint", [&] { window.Repaint(); });
+        measure("1 MB cell: Enter stores and closes", [&] { window.Key(Qt::Key_Return); });
+        if (input->cellText(0) != cell.left(1) + cell.mid(2)) {
+            std::fprintf(stderr, "window_bench: the 1 MB cell came out changed\n");
+            return 1;
+        }
+        input->setCellText(0, QString());
+        QGuiApplication::clipboard()->setText(row);
+        window.Key(Qt::Key_F2);
+        measure("3.3 MB row: Ctrl+V into the open editor",
+                [&] { window.Key(Qt::Key_V, Qt::ControlModifier); });
+        measure("3.3 MB row: type a character", [&] { window.Key(Qt::Key_X); });
+        measure("3.3 MB row: Left", [&] { window.Key(Qt::Key_Left); });
+        measure("3.3 MB row: a paint", [&] { window.Repaint(); });
+        measure("3.3 MB row: Enter stores and closes", [&] { window.Key(Qt::Key_Return); });
+        if (input->cellText(0) != row + QLatin1Char('x')) {
+            std::fprintf(stderr, "window_bench: the pasted row came out changed\n");
+            return 1;
+        }
+        measure("3.3 MB row: Ctrl+Z undoes the edit",
+                [&] { window.Key(Qt::Key_Z, Qt::ControlModifier); });
+    }
+    std::printf("%-44s %10s %8s\n", "the editor with a long text (median of 7)", "ms", "faults");
+    for (const auto &[name, samples] : steps) {
+        const Sample s = Median(samples);
+        std::printf("%-44s %10.2f %8ld\n", name, s.ms, s.faults);
+    }
     return 0;
 }
 
@@ -196,6 +314,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
+    if (argc == 2 && std::string(argv[1]) == "--long-text")
+        return LongText();
     if (argc == 3 && std::string(argv[1]) == "--memory")
         return Memory(static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10)));
     return Table();

@@ -71,10 +71,10 @@ class LongTextEditorTest : public QObject {
         QTest::newRow("Shift+Left selects")
             << "ab cd" << keys().key(Qt::Key_Left, shift).key(Qt::Key_Left, shift).list << "ab cd"
             << 3 << "cd";
-        QTest::newRow("Left ends a selection at its start")
+        QTest::newRow("Left moves on from the caret, ending the selection")
             << "ab cd"
             << keys().key(Qt::Key_Left, shift).key(Qt::Key_Left, shift).key(Qt::Key_Left).list
-            << "ab cd" << 3 << "";
+            << "ab cd" << 2 << "";
         QTest::newRow("Backspace")
             << "ab cd" << keys().key(Qt::Key_Backspace).list << "ab c" << 4 << "";
         QTest::newRow("Backspace takes a whole surrogate pair")

@@ -4,6 +4,7 @@
 // session, MONKEY_ACTIONS=<n> changes its length.
 
 #include "TApplication.h"
+#include "TLongTextEditor.h"
 #include "TStringGrid.h"
 #include "UnitMain.h"
 #include "WindowTestSupport.h"
@@ -139,13 +140,21 @@ class Monkey {
         }
     }
 
-    // The cell editor, wherever the grid keeps it: the one line edit inside it that shows.
-    QLineEdit *Editor() const {
-        for (QLineEdit *editor : m_input->findChildren<QLineEdit *>()) {
-            if (editor->isVisible())
+    // The cell editor, wherever the grid keeps it: the one line edit, or the editor of long
+    // texts, inside it that shows.
+    QWidget *Editor() const {
+        for (QWidget *editor : m_input->findChildren<QWidget *>()) {
+            if ((qobject_cast<QLineEdit *>(editor) || qobject_cast<TLongTextEditor *>(editor)) &&
+                editor->isVisible())
                 return editor;
         }
         return nullptr;
+    }
+    // `read` applied to the editor as the kind of editor it is; both read alike.
+    template <typename Read> static auto OnEditor(QWidget *editor, Read read) {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            return read(line);
+        return read(qobject_cast<TLongTextEditor *>(editor));
     }
 
     static QString NameOf(const QWidget *w) {
@@ -335,11 +344,12 @@ class Monkey {
         const QPoint inWindow = viewport->mapTo(m_form.get(), at);
         QWidget *hit = m_form->childAt(inWindow);
         const QModelIndex index = grid->indexAt(at);
-        QLineEdit *editor = m_model.OpenEditor() ? Editor() : nullptr;
+        QWidget *editor = m_model.OpenEditor() ? Editor() : nullptr;
 
         if (editor && hit == editor) {
+            const QPoint inEditor = editor->mapFrom(m_form.get(), inWindow);
             const qsizetype position =
-                editor->cursorPositionAt(editor->mapFrom(m_form.get(), inWindow));
+                OnEditor(editor, [&](auto *e) { return e->cursorPositionAt(inEditor); });
             Note(QStringLiteral("%1click the editor at (%2,%3), character %4")
                      .arg(shift ? "shift+" : "")
                      .arg(at.x())
@@ -627,7 +637,7 @@ class Monkey {
         const std::optional<monkey::Editor> &expected = m_model.OpenEditor();
         MONKEY_COMPARE(m_input->isEditing(), expected.has_value(), "input editor open");
         MONKEY_VERIFY(!m_output->isEditing(), "output never edits");
-        QLineEdit *editor = expected ? Editor() : nullptr;
+        QWidget *editor = expected ? Editor() : nullptr;
         MONKEY_VERIFY(!expected || editor, "the open editor shows");
         QWidget *expectedFocus = expected ? editor : WidgetOf(m_model.Focus());
         MONKEY_VERIFY(QApplication::focusWidget() == expectedFocus,
@@ -636,7 +646,8 @@ class Monkey {
         const QString cell = m_input->cellText(m_model.Input().col);
         MONKEY_COMPARE(cell, m_model.CurrentText(), "current input cell");
         if (editor) {
-            MONKEY_COMPARE(editor->text(), cell, "editor text and its cell");
+            MONKEY_COMPARE(OnEditor(editor, [](auto *e) { return e->text(); }), cell,
+                           "editor text and its cell");
             const auto caret = [](qsizetype at, qsizetype start, qsizetype length) {
                 return length > 0 ? QStringLiteral("caret %1, selected %2+%3")
                                         .arg(at)
@@ -645,8 +656,11 @@ class Monkey {
                                   : QStringLiteral("caret %1, nothing selected").arg(at);
             };
             MONKEY_COMPARE(
-                caret(editor->cursorPosition(), editor->selectionStart(),
-                      editor->selectionLength()),
+                OnEditor(editor,
+                         [&](auto *e) {
+                             return caret(e->cursorPosition(), e->selectionStart(),
+                                          e->selectionLength());
+                         }),
                 caret(expected->caret, expected->SelectionStart(), expected->SelectionLength()),
                 "editor caret");
         }

@@ -256,6 +256,10 @@ void TLongTextEditor::LayOut(QTextLayout &layout, int start) const {
     layout.endLayout();
 }
 
+int TLongTextEditor::cursorPositionAt(const QPoint &pos) const {
+    return PositionAt(pos.x());
+}
+
 int TLongTextEditor::PositionAt(int x) const {
     QTextLayout layout;
     LayOut(layout, m_first);
@@ -366,12 +370,9 @@ void TLongTextEditor::keyPressEvent(QKeyEvent *event) {
     const int size = static_cast<int>(m_text.size());
     switch (event->key()) {
     case Qt::Key_Left:
-        if (!mark && hasSelectedText() && !word)
-            return MoveCaret(std::min(m_caret, m_anchor), false);
+        // From the caret, whatever is selected, as the line edit moves.
         return MoveCaret(word ? PreviousWord(m_caret) : PreviousCharacter(m_caret), mark);
     case Qt::Key_Right:
-        if (!mark && hasSelectedText() && !word)
-            return MoveCaret(std::max(m_caret, m_anchor), false);
         return MoveCaret(word ? NextWord(m_caret) : NextCharacter(m_caret), mark);
     case Qt::Key_Home:
         return MoveCaret(0, mark);

@@ -35,6 +35,8 @@ class TLongTextEditor : public QWidget {
 
     int cursorPosition() const { return m_caret; }
     void setCursorPosition(int position);
+    // The caret position a click at `pos` would give.
+    int cursorPositionAt(const QPoint &pos) const;
     bool hasSelectedText() const { return m_caret != m_anchor; }
     int selectionStart() const;
     int selectionLength() const;

@@ -84,6 +84,13 @@ QString TStringGridModel::shownText(int col) const {
         .left(ShownTextLength);
 }
 
+bool TStringGridModel::hasText(int col, std::string_view utf8) const {
+    if (col < 0)
+        return utf8.empty();
+    char buffer[MaxValueTextLength];
+    return TextOf(static_cast<std::size_t>(col), buffer) == utf8;
+}
+
 void TStringGridModel::appendText(int col, std::string &out) const {
     if (col < 0)
         return;

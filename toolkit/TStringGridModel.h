@@ -42,6 +42,8 @@ class TStringGridModel : public QAbstractTableModel {
     QString text(int col) const;
     QString shownText(int col) const;
     void setText(int col, std::string_view utf8);
+    // Whether a cell's text is `utf8`, compared in place.
+    bool hasText(int col, std::string_view utf8) const;
     // Appends a cell's UTF-8 text to `out`.
     void appendText(int col, std::string &out) const;
 

@@ -58,8 +58,7 @@ void TStringGrid::EndEditStep() {
     if (col < 0)
         return;
     // An edit that changed nothing is no step.
-    const std::string_view was = before[0];
-    if (m_model->text(col) == QString::fromUtf8(was.data(), static_cast<qsizetype>(was.size())))
+    if (m_model->hasText(col, before[0]))
         return;
     m_undo->push(
         new TCellsChange(this, tr("Edit"), col, 1, std::move(before), ColCount(), ColCount()));
