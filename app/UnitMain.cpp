@@ -14,6 +14,14 @@ namespace {
 // The window's place and size on the screen, frame and title bar included.
 constexpr QRect designedFrame(603, 188, 469, 349);
 
+// The error box's message for what a command threw: a refused cell's message names the cell's
+// text byte for byte, NUL bytes too, where what() would stop at the first.
+QString ErrorMessage(const std::exception &error) {
+    if (const auto *refused = dynamic_cast<const row::EConvertError *>(&error))
+        return QString::fromStdString(refused->message());
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -28,6 +36,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // would paint its page in the window colour.
     ScrollBox->viewport()->setBackgroundRole(QPalette::Button);
 
+    TApplication::SetMessageReader(ErrorMessage);
     const std::pair<QPushButton *, void (TForm1::*)()> commands[] = {
         {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click},
         {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
