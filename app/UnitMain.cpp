@@ -17,6 +17,14 @@ constexpr QRect designedFrame(603, 188, 469, 349);
 // The grids format the row's values with the row logic's FormatValue, into room of their own.
 static_assert(row::ValueTextCapacity <= TStringGridModel::MaxValueTextLength);
 
+// The error box's message for what a command threw: a refused cell's message names the cell's
+// text byte for byte, NUL bytes too, where what() would stop at the first.
+QString ErrorMessage(const std::exception &error) {
+    if (const auto *refused = dynamic_cast<const row::EConvertError *>(&error))
+        return QString::fromStdString(refused->message());
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -31,6 +39,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // would paint its page in the window colour.
     ScrollBox->viewport()->setBackgroundRole(QPalette::Button);
 
+    TApplication::SetMessageReader(ErrorMessage);
     const std::pair<QPushButton *, void (TForm1::*)()> commands[] = {
         {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click},
         {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},

@@ -58,6 +58,21 @@ inline constexpr DesignedControl DesignedControls[] = {
     {"Output", QRect(8, 144, 320, 57), ""},
 };
 
+// The control of the current data row, checked to stand where the form description puts it:
+// places are relative to the client area, the top left of the window's scrolled page. Null, with
+// the test failed, where it does not.
+inline QWidget *DesignedControlInPlace(QWidget *form) {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto *control = form->findChild<QWidget *>(name);
+    [&] {
+        QVERIFY(control);
+        QCOMPARE(control->mapTo(form, QPoint(0, 0)), geometry.topLeft());
+        QCOMPARE(control->size(), geometry.size());
+    }();
+    return QTest::currentTestFailed() ? nullptr : control;
+}
+
 // One data row per control of the table above: name, geometry and caption.
 inline void AddDesignedControlRows() {
     QTest::addColumn<QString>("name");

@@ -3,6 +3,7 @@
 // the one the main window shows.
 #include "TApplication.h"
 #include "UnitMain.h"
+#include "WindowTestSupport.h"
 
 #include <QFile>
 #include <QIcon>

@@ -87,14 +87,10 @@ class LayoutTest : public WindowFixture {
 
     void controlsKeepTheirPlaces_data() { AddDesignedControlRows(); }
     void controlsKeepTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
         QFETCH(QString, caption);
-        auto *control = form->findChild<QWidget *>(name);
-        QVERIFY(control);
-        // Places are relative to the client area, which is the top left of the scrolled page.
-        QCOMPARE(control->mapTo(form.get(), QPoint(0, 0)), geometry.topLeft());
-        QCOMPARE(control->size(), geometry.size());
+        QWidget *control = DesignedControlInPlace(form.get());
+        if (!control)
+            return;
         QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(QFontInfo(control->font()).pixelSize(), 11);
         QVERIFY(!control->font().bold() && !control->font().italic());

@@ -69,14 +69,7 @@ class ScaledWindowTest : public QObject {
     }
 
     void controlsKeepTheirPlaces_data() { AddDesignedControlRows(); }
-    void controlsKeepTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        auto *control = form->findChild<QWidget *>(name);
-        QVERIFY(control);
-        QCOMPARE(control->mapTo(form.get(), QPoint(0, 0)), geometry.topLeft());
-        QCOMPARE(control->size(), geometry.size());
-    }
+    void controlsKeepTheirPlaces() { DesignedControlInPlace(form.get()); }
 
     void errorBoxIsSharpAndOnTheScreen() {
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
