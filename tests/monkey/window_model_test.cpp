@@ -271,9 +271,10 @@ class WindowModelTest : public QObject {
     }
 
     void copy() {
-        WindowModel model = WithInput({"1", "", "x\ty"});
+        WindowModel model = WithInput({"1", "", "x\ty", "\"q\""});
         model.Press(Key::End, true);
-        QCOMPARE(Copied(model), QStringLiteral("1\t\tx\ty"));
+        // Quoted where a tab, a line end or a leading quote would change the cell read back.
+        QCOMPARE(Copied(model), QStringLiteral("1\t\t\"x\ty\"\t\"\"\"q\"\"\""));
         model.Press(Key::Home);
         QCOMPARE(Copied(model), QStringLiteral("1"));
         model.Press(Key::F2);
@@ -335,10 +336,15 @@ class WindowModelTest : public QObject {
                                                 << QStringList{"a", "b", "c", "1", ""};
         QTest::newRow("a line end alone empties the cell") << five << 2 << "\n"
                                                            << QStringList{"a", "b", "", "d", "e"};
-        QTest::newRow("a CR alone stays in the text")
-            << five << 0 << "1\r2\r" << QStringList{"1\r2\r", "b", "c", "d", "e"};
+        QTest::newRow("a CR alone is a line end")
+            << five << 0 << "1\r2\r" << QStringList{"1", "2", "c", "d", "e"};
         QTest::newRow("CR before CRLF")
-            << five << 0 << "1\r\r\n2" << QStringList{"1\r", "2", "c", "d", "e"};
+            << five << 0 << "1\r\r\n2" << QStringList{"1", "", "2", "d", "e"};
+        QTest::newRow("quoted cells") << five << 1 << "\"x\ty\"\t\"say \"\"hi\"\"\""
+                                      << QStringList{"a", "x\ty", "say \"hi\"", "d", "e"};
+        QTest::newRow("a stray quote stays")
+            << five << 0 << "\"5\" apples" << QStringList{"\"5\" apples", "b", "c", "d", "e"};
+        QTest::newRow("an empty text changes nothing") << five << 0 << "" << five;
         QTest::newRow("empty pieces") << five << 0 << "\t\t" << QStringList{"", "", "", "d", "e"};
         QTest::newRow("spaces kept")
             << five << 4 << " 1 " << QStringList{"a", "b", "c", "d", " 1 "};
