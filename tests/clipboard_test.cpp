@@ -116,6 +116,67 @@ class ClipboardTest : public WindowFixture {
         QCOMPARE(changed.front().at(1).toModelIndex().column(), std::min(lastPasted, 4));
     }
 
+    // Cells holding tabs, line ends and quotes come back exactly as they were copied.
+    void aCopyPastedBackGivesTheSameCells() {
+        const QStringList cells{"1\t2", "a\nb", "c\r\nd", "e\rf", "\"q\" here", "x\"y", "", " 7 "};
+        SetInput(cells);
+        Key(Qt::Key_End, Qt::ShiftModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(Clipboard(), QStringLiteral("\"1\t2\"\t\"a\nb\"\t\"c\r\nd\"\t\"e\rf\"\t"
+                                             "\"\"\"q\"\" here\"\tx\"y\t\t 7 "));
+        input->setColCount(1);
+        input->setCurrentColumn(0);
+        for (int c = 0; c < cells.size(); ++c)
+            input->setCellText(c, QStringLiteral("old"));
+        Paste();
+        QCOMPARE(CellsOf(input), cells);
+        // One empty cell is copied as a text that is not empty, and pastes as one empty cell.
+        input->setCurrentColumn(6);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        input->setCurrentColumn(0);
+        Paste();
+        QCOMPARE(input->cellText(0), QString());
+        QCOMPARE(input->cellText(1), cells[1]);
+    }
+
+    // The paste starts at the selection's left end, wherever the current cell is in it.
+    void aPasteLandsWhereTheSelectionStarts_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("selected rightwards from column 1")
+            << QKeySequence(QKeyCombination(Qt::Key_Right), Qt::ShiftModifier | Qt::Key_Right,
+                            Qt::ShiftModifier | Qt::Key_Right)
+            << QStringList{"a", "X", "Y", "d", "e"};
+        QTest::newRow("selected leftwards from the last column")
+            << QKeySequence(QKeyCombination(Qt::Key_End), Qt::ShiftModifier | Qt::Key_Left,
+                            Qt::ShiftModifier | Qt::Key_Left)
+            << QStringList{"a", "b", "X", "Y", "e"};
+        QTest::newRow("nothing selected: the current cell")
+            << QKeySequence(Qt::Key_Right, Qt::Key_Right) << QStringList{"a", "b", "X", "Y", "e"};
+    }
+    void aPasteLandsWhereTheSelectionStarts() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QStringList, texts);
+        SetInput({"a", "b", "c", "d", "e"});
+        Keys(keys);
+        SetClipboard(QStringLiteral("X\tY"));
+        Paste();
+        QCOMPARE(CellsOf(input), texts);
+        QCOMPARE(input->ColCount(), 5);
+    }
+
+    void anEmptyClipboardChangesNothing() {
+        SetInput({"a", "b"});
+        SetClipboard(QString());
+        QSignalSpy changed(input->model(), &QAbstractItemModel::dataChanged);
+        Paste();
+        QCOMPARE(CellsOf(input), (QStringList{"a", "b"}));
+        QCOMPARE(changed.count(), 0);
+        // Nothing to undo either: the last step is still the text written before.
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(CellsOf(input), (QStringList{"a", ""}));
+    }
+
     void pasteInAnOpenEditorIsTheEditorsOwn() {
         input->setCellText(0, "12");
         Key(Qt::Key_F2);
