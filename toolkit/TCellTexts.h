@@ -28,6 +28,10 @@ class TCellTexts {
 
     void Set(std::size_t col, std::string_view text);
 
+    // Writes the pieces of `text`, cut at every tab and line end ("\n", or "\r\n" as one), into
+    // columns first, first+1, ...; returns the number of pieces. The storage grows once.
+    std::size_t SetPieces(std::size_t first, std::string_view text);
+
     // Makes room for `columns` columns at once, so that a bulk write grows the storage once.
     void Reserve(std::size_t columns);
 
@@ -47,6 +51,7 @@ class TCellTexts {
 
     static std::uint32_t LongIndex(const Slot &slot) noexcept;
     void ReleaseLong(Slot &slot) noexcept;
+    void Assign(Slot &slot, std::string_view text);
 
     std::vector<Slot> m_slots;
     std::vector<std::string> m_long;

@@ -145,22 +145,8 @@ std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
     else if (utf8.ends_with('\n'))
         utf8.remove_suffix(1);
     MaterialiseValues();
-    const auto first = static_cast<std::size_t>(col);
-    std::size_t pieces =
-        1 + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(),
-                                                   [](char c) { return c == '\t' || c == '\n'; }));
-    m_texts.Reserve(first + pieces);
-    std::size_t c = first;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= utf8.size(); ++i) {
-        if (i < utf8.size() && utf8[i] != '\t' && utf8[i] != '\n')
-            continue;
-        std::size_t end = i;
-        if (i < utf8.size() && utf8[i] == '\n' && end > start && utf8[end - 1] == '\r')
-            --end; // a Windows line end
-        m_texts.Set(c++, utf8.substr(start, end - start));
-        start = i + 1;
-    }
+    const std::size_t pieces = m_texts.SetPieces(static_cast<std::size_t>(col), utf8);
+    const std::size_t c = static_cast<std::size_t>(col) + pieces;
     NotifyChanged(col, static_cast<int>(std::min<std::size_t>(c - 1, INT_MAX)));
     return pieces;
 }
