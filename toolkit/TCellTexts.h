@@ -1,5 +1,7 @@
 #pragma once
 
+#include "THugePageAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,7 +55,7 @@ class TCellTexts {
     void ReleaseLong(Slot &slot) noexcept;
     void Assign(Slot &slot, std::string_view text);
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, THugePageAllocator<Slot>> m_slots;
     std::vector<std::string> m_long;
     std::vector<std::uint32_t> m_freeLong; // entries of m_long no slot points to
 };
