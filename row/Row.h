@@ -33,6 +33,15 @@ concept CellTexts = requires(const T &texts, std::size_t i) {
     { texts[i] } -> std::convertible_to<std::string_view>;
 };
 
+// Cell texts that can also give a short text packed into one 64-bit word, as compact storage
+// holds it: the text's bytes from the lowest byte up (byte k of the word is the one at address
+// k on a little-endian machine), zeros after them, and its length in the top byte; a top byte
+// above 7 for a longer text. A text is then read without a loop over its chars.
+template <typename T>
+concept PackedCellTexts = CellTexts<T> && requires(const T &texts, std::size_t i) {
+    { texts.Packed(i) } -> std::same_as<std::uint64_t>;
+};
+
 // Raised for a cell text that is not a whole number. message() holds the whole text, including
 // any NUL bytes of the cell; what() gives the same bytes as a C string, so it stops at the first
 // NUL.
@@ -111,6 +120,39 @@ inline bool TryShortDecimal(std::string_view text, std::int32_t &out) noexcept {
     return true;
 }
 
+// TryShortDecimal for a text packed as PackedCellTexts describes: an optional "+" or "-" and one
+// to seven chars in all, digits after the sign. True with the value in `out` for such a text;
+// false, with `out` untouched, for any other, which CellToInt then decides. The digits are
+// checked and summed eight at a time in the word's own bytes.
+inline bool TryPackedDecimal(std::uint64_t word, std::int32_t &out) noexcept {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const std::uint64_t size = word >> 56;
+    const std::uint64_t first = word & 0xFF;
+    const std::uint64_t negative = first == '-';
+    const std::uint64_t sign = negative | static_cast<std::uint64_t>(first == '+');
+    const std::uint64_t count = size - sign;
+    if (size > 7 || count - 1 > 6) // also no digits at all, where count wraps around
+        return false;
+    const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * count);
+    // Each digit's value in its byte. A char below "0" wraps its byte to 0x80 or more (borrowing
+    // from the next, which no longer matters), one above "9" reaches 0x80 when 0x76 is added.
+    const std::uint64_t digits = ((word >> (8 * sign)) & mask) - (0x3030303030303030u & mask);
+    if (((digits | (digits + 0x7676767676767676u)) & 0x8080808080808080u & mask) != 0)
+        return false;
+    // Moved up so that the last digit is in the top byte, with zeros before the first; then
+    // pairs, fours and eights of digits are combined by multiplication.
+    std::uint64_t v = digits << (8 * (8 - count));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    const auto magnitude = static_cast<std::uint32_t>(v);
+    const auto minus = static_cast<std::uint32_t>(negative);
+    out = static_cast<std::int32_t>((magnitude ^ (0u - minus)) + minus);
+    return true;
+}
+
 inline constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                                  100000, 1000000, 10000000, 100000000, 1000000000};
 
@@ -158,15 +200,28 @@ inline bool TryCellToInt(std::string_view text, std::int32_t &out) noexcept {
     return detail::TryShortDecimal(text, out) || detail::TryCellToIntFull(text, out);
 }
 
-// Converts texts[0], texts[1], ... in that order, each read where it stands, into a row of
-// texts.size() values. The first text CellToInt refuses ends the read with its EConvertError;
-// later texts are not looked at.
-template <CellTexts Texts> IntRow ReadRow(const Texts &texts) {
+// Converts texts[0], texts[1], ... in that order, each read where it stands, into `values`,
+// which ends with texts.size() values; its storage is reused, so a command that reads rows of
+// the same length again and again touches no fresh memory. The first text CellToInt refuses
+// ends the read with its EConvertError (later texts are not looked at), and `values` then holds
+// no row to use.
+template <CellTexts Texts> void ReadRow(const Texts &texts, IntRow &values) {
     const auto size = static_cast<std::size_t>(texts.size());
-    IntRow values(size);
+    values.resize(size);
     std::int32_t *out = values.data();
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < size; ++i) {
+        if constexpr (PackedCellTexts<Texts>) {
+            if (detail::TryPackedDecimal(texts.Packed(i), out[i]))
+                continue;
+        }
         out[i] = CellToInt(std::string_view(texts[i]));
+    }
+}
+
+// The same into a new row.
+template <CellTexts Texts> IntRow ReadRow(const Texts &texts) {
+    IntRow values;
+    ReadRow(texts, values);
     return values;
 }
 
@@ -178,6 +233,9 @@ constexpr int SignRank(std::int32_t value) noexcept {
 // Rearranges the row in place: positive values, then zeros, then negative values, each group in
 // its first order. Linear time; extra memory only for the negative values.
 void ArrangeBySign(IntRow &row);
+
+// The same with the negative values kept in `buffer`, whose storage is reused from call to call.
+void ArrangeBySign(IntRow &row, IntRow &buffer);
 
 // The longest text FormatValue writes: "-2147483648".
 inline constexpr std::size_t ValueTextCapacity = 11;

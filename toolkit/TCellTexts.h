@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,15 @@ class TCellTexts {
         if (slot.tag != LongTag)
             return {slot.bytes, slot.tag};
         return m_long[LongIndex(slot)];
+    }
+
+    // The text of a column packed into one word, as row::PackedCellTexts describes: for a text
+    // of up to seven bytes that is its slot as it stands.
+    std::uint64_t Packed(std::size_t col) const noexcept {
+        std::uint64_t word = 0;
+        if (col < m_slots.size())
+            std::memcpy(&word, &m_slots[col], sizeof word);
+        return word;
     }
 
     void Set(std::size_t col, std::string_view text);
@@ -67,6 +77,7 @@ class TCellTexts::View {
 
     std::size_t size() const noexcept { return m_size; }
     std::string_view operator[](std::size_t col) const noexcept { return (*m_texts)[col]; }
+    std::uint64_t Packed(std::size_t col) const noexcept { return m_texts->Packed(col); }
 
   private:
     const TCellTexts *m_texts;
