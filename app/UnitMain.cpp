@@ -100,10 +100,13 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
     const int n = Input->ColCount();
-    // The row logic reads the input cells where they are stored; a refused text throws here,
-    // before either grid has changed.
-    row::IntRow arranged = row::ReadRow(Input->RowTexts(n));
-    row::ArrangeBySign(arranged);
+    // The row logic reads the input cells where they are stored, into the storage the output
+    // kept from the run before last, and arranges with the buffer kept from the last: a run on a
+    // long row touches no fresh memory. A refused text throws here, before either grid has
+    // changed.
+    row::IntRow arranged = Output->TakeValueStorage(static_cast<std::size_t>(n));
+    row::ReadRow(Input->RowTexts(n), arranged);
+    row::ArrangeBySign(arranged, m_arrangeBuffer);
     Output->setColCount(n);
     // The output formats each value when it is shown, as FormatRow would.
     Output->ShowValues(std::move(arranged), row::FormatValue);

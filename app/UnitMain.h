@@ -1,5 +1,6 @@
 #pragma once
 
+#include "row/Row.h"
 #include "ui_UnitMain.h"
 
 #include <QWidget>
@@ -28,5 +29,6 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   private:
     void FitFrame();
 
-    bool m_fitFrame = false; // until the window manager has told the frame's size
+    bool m_fitFrame = false;     // until the window manager has told the frame's size
+    row::IntRow m_arrangeBuffer; // the arrangement's room for negative values, kept for the next
 };

@@ -4,6 +4,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #endif
@@ -40,6 +41,18 @@ void *AllocateRowStorage(std::size_t bytes) {
     return reinterpret_cast<void *>(aligned);
 }
 
+void AdviseHugePages(void *block, std::size_t bytes) noexcept {
+    if (bytes < HugePage)
+        return;
+    // Whole pages: the one the block starts in and the one it ends in are its own or hold other
+    // memory of the heap, which the advice does not change.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
+    const std::uintptr_t end =
+        (reinterpret_cast<std::uintptr_t>(block) + bytes + page - 1) & ~(page - 1);
+    madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
 void FreeRowStorage(void *block, std::size_t bytes) noexcept {
     if (bytes < HugePage)
         ::operator delete(block);
@@ -52,6 +65,8 @@ void FreeRowStorage(void *block, std::size_t bytes) noexcept {
 void *AllocateRowStorage(std::size_t bytes) {
     return ::operator new(bytes);
 }
+
+void AdviseHugePages(void *, std::size_t) noexcept {}
 
 void FreeRowStorage(void *block, std::size_t) noexcept {
     ::operator delete(block);

@@ -9,6 +9,10 @@
 void *AllocateRowStorage(std::size_t bytes);
 void FreeRowStorage(void *block, std::size_t bytes) noexcept;
 
+// Asks for huge pages for memory not yet touched, where the system has them; memory that is
+// not on a huge-page boundary is left as it is.
+void AdviseHugePages(void *block, std::size_t bytes) noexcept;
+
 template <typename T> struct THugePageAllocator {
     using value_type = T;
 

@@ -321,6 +321,10 @@ void TStringGrid::WriteValues(std::span<const std::int32_t> values, TFormatValue
     m_model->WriteValues(values, format);
 }
 
+std::vector<std::int32_t> TStringGrid::TakeValueStorage(std::size_t n) {
+    return m_model->TakeValueStorage(n);
+}
+
 void TStringGrid::ShowValues(std::vector<std::int32_t> values, TFormatValue format) {
     m_model->ShowValues(std::move(values), format);
 }

@@ -68,6 +68,8 @@ class TStringGrid : public QAbstractItemView {
     void WriteValues(std::span<const std::int32_t> values, TFormatValue format);
     // `values` shown in columns 0.., each formatted when a view or a reader asks for it.
     void ShowValues(std::vector<std::int32_t> values, TFormatValue format);
+    // Storage for the next ShowValues of `n` values, reused from the one before last.
+    std::vector<std::int32_t> TakeValueStorage(std::size_t n);
 
     int Col() const { return currentIndex().column(); }
     // Makes a column current, collapsing the selection onto it, and scrolls it into view.

@@ -1,7 +1,10 @@
 #include "TStringGridModel.h"
 
+#include "THugePageAllocator.h"
+
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 TStringGridModel::TStringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -97,6 +100,7 @@ void TStringGridModel::MaterialiseValues() {
     for (std::size_t c = 0; c < m_values.size(); ++c)
         m_texts.Set(c, std::string_view(buffer, m_format(m_values[c], buffer)));
     std::vector<std::int32_t>().swap(m_values);
+    std::vector<std::int32_t>().swap(m_spareValues);
 }
 
 void TStringGridModel::NotifyChanged(int first, int last) {
@@ -129,11 +133,24 @@ void TStringGridModel::ShowValues(std::vector<std::int32_t> values, TFormatValue
     if (format != m_format)
         MaterialiseValues();
     m_format = format;
-    if (values.size() < m_values.size())
+    if (values.size() < m_values.size()) {
         std::copy(values.begin(), values.end(), m_values.begin()); // the rest stay as they were
-    else
-        m_values = std::move(values);
+        m_spareValues = std::move(values);
+    } else {
+        m_spareValues = std::exchange(m_values, std::move(values));
+    }
     NotifyChanged(0, shown - 1);
+}
+
+std::vector<std::int32_t> TStringGridModel::TakeValueStorage(std::size_t n) {
+    std::vector<std::int32_t> storage = std::move(m_spareValues);
+    m_spareValues = {};
+    if (storage.capacity() < n) {
+        storage = {};
+        storage.reserve(n);
+        AdviseHugePages(storage.data(), n * sizeof(std::int32_t));
+    }
+    return storage;
 }
 
 std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {

@@ -55,6 +55,11 @@ class TStringGridModel : public QAbstractTableModel {
     // texts of those columns until a text is written. Values shown earlier past them stay.
     void ShowValues(std::vector<std::int32_t> values, TFormatValue format);
 
+    // Storage for a row of `n` values to show next: what held the values shown before the
+    // current ones, kept for this, or else new storage. A command that shows a long row again
+    // and again thus touches no fresh memory.
+    std::vector<std::int32_t> TakeValueStorage(std::size_t n);
+
     // Writes the pieces of `utf8`, cut at tabs and line ends, into columns col, col+1, ...; one
     // final line end adds no piece. Returns the number of pieces. Notifies the shown columns it
     // wrote; the caller grows the column count for the rest.
@@ -66,6 +71,7 @@ class TStringGridModel : public QAbstractTableModel {
 
     TCellTexts m_texts;
     std::vector<std::int32_t> m_values;
+    std::vector<std::int32_t> m_spareValues; // storage for the next ShowValues
     TFormatValue m_format = nullptr;
     int m_colCount = 5;
     bool m_editable = false;
