@@ -3,9 +3,10 @@
 
 Starts the clipboard owner with the row, starts the program, and sends keys and clicks with
 xdotool as a user would: Ctrl+V into the fresh window, "выполнить" five times, the paste again
-three times, then a check that the lower row holds the row arranged by sign (copied out of it
-and read back with xclip), then "random" four times, then "выход". Each step is measured from
-just before its key or click until the process has gone idle again: CPU time of the whole
+three times and "выполнить", then a check that the lower row holds the row arranged by sign
+(copied out of it and read back with xclip), then "random" four times and "выполнить" once
+more, then "выход". Each step is measured from just before its key or click until the process
+has gone idle again: CPU time of the whole
 process (all threads, from its CPU clock, in nanoseconds; /proc/PID/stat's utime+stime are
 counted in 10 ms ticks, too coarse for these steps) and minor page faults (/proc/PID/stat).
 Pointer moves and the moves of the focus before a step are made outside the measure.
@@ -145,6 +146,9 @@ def main():
         point(RANDOM)
         for i in range(1, 5):
             step(f"random{i}", click)
+        # The numbers "random" wrote, arranged: the input's texts are its own now.
+        point(RUN)
+        step("run_after_random", click)
 
         point(EXIT)
         xdotool("click", "1")
