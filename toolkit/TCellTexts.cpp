@@ -106,6 +106,41 @@ template <typename Found> void ForEachSeparator(std::string_view text, Found fou
 
 } // namespace
 
+void TCellTexts::SetValues(std::size_t first, const std::int32_t *values, std::size_t count,
+                           TFormat format) {
+    if (count == 0)
+        return;
+    if (first + count > m_slots.size())
+        m_slots.resize(first + count);
+    Slot *slot = m_slots.data() + first;
+    char buffer[16];
+    constexpr std::size_t SmallValues = 256; // -128..127
+    if (count < 4 * SmallValues) {
+        for (std::size_t i = 0; i < count; ++i)
+            Assign(slot[i], std::string_view(buffer, format(values[i], buffer)));
+        return;
+    }
+    // Each small value's slot, formatted once; a text that does not fit a slot is marked long.
+    Slot small[SmallValues];
+    for (std::size_t k = 0; k < SmallValues; ++k) {
+        const std::size_t size = format(static_cast<std::int32_t>(k) - 128, buffer);
+        small[k] = Slot{};
+        if (size <= InlineCapacity) {
+            CopyShort(small[k].bytes, buffer, size);
+            small[k].tag = static_cast<std::uint8_t>(size);
+        } else {
+            small[k].tag = LongTag;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto k = static_cast<std::uint32_t>(values[i]) + 128u;
+        if (k < SmallValues && slot[i].tag != LongTag && small[k].tag != LongTag)
+            slot[i] = small[k];
+        else
+            Assign(slot[i], std::string_view(buffer, format(values[i], buffer)));
+    }
+}
+
 std::size_t TCellTexts::SetPieces(std::size_t first, std::string_view text) {
     std::size_t pieces = 1;
     ForEachSeparator(text, [&pieces](std::size_t) { ++pieces; });

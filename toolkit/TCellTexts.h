@@ -40,6 +40,13 @@ class TCellTexts {
 
     void Set(std::size_t col, std::string_view text);
 
+    // Writes the text of each of `values`, as `format` writes it (room for 16 chars), into
+    // columns first, first+1, ...; the storage grows once. Values from -128 to 127, which rows
+    // of small numbers are made of, are formatted once per call, not once per column.
+    using TFormat = std::size_t (*)(std::int32_t value, char *out);
+    void SetValues(std::size_t first, const std::int32_t *values, std::size_t count,
+                   TFormat format);
+
     // Writes the pieces of `text`, cut at every tab and line end ("\n", or "\r\n" as one), into
     // columns first, first+1, ...; returns the number of pieces. The storage grows once.
     std::size_t SetPieces(std::size_t first, std::string_view text);

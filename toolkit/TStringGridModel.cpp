@@ -96,9 +96,7 @@ void TStringGridModel::AppendText(int col, std::string &out) const {
 void TStringGridModel::MaterialiseValues() {
     if (m_values.empty())
         return;
-    char buffer[ValueTextRoom];
-    for (std::size_t c = 0; c < m_values.size(); ++c)
-        m_texts.Set(c, std::string_view(buffer, m_format(m_values[c], buffer)));
+    m_texts.SetValues(0, m_values.data(), m_values.size(), m_format);
     std::vector<std::int32_t>().swap(m_values);
     std::vector<std::int32_t>().swap(m_spareValues);
 }
@@ -121,10 +119,7 @@ void TStringGridModel::WriteValues(std::span<const std::int32_t> values, TFormat
     if (values.empty())
         return;
     MaterialiseValues();
-    m_texts.Reserve(values.size());
-    char buffer[ValueTextRoom];
-    for (std::size_t c = 0; c < values.size(); ++c)
-        m_texts.Set(c, std::string_view(buffer, format(values[c], buffer)));
+    m_texts.SetValues(0, values.data(), values.size(), format);
     NotifyChanged(0, static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX)) - 1);
 }
 
