@@ -14,6 +14,17 @@ namespace {
 // The window's place and size on the screen, frame and title bar included.
 constexpr QRect designedFrame(603, 188, 469, 349);
 
+// The grids format the row's values with the row logic's FormatValue, into room of their own.
+static_assert(row::ValueTextCapacity <= TStringGridModel::MaxValueTextLength);
+
+// The error box's message for what a command threw: a refused cell's message names the cell's
+// text byte for byte, NUL bytes too, where what() would stop at the first.
+QString ErrorMessage(const std::exception &error) {
+    if (const auto *refused = dynamic_cast<const row::EConvertError *>(&error))
+        return QString::fromStdString(refused->message());
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -28,6 +39,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // would paint its page in the window colour.
     ScrollBox->viewport()->setBackgroundRole(QPalette::Button);
 
+    TApplication::SetMessageReader(ErrorMessage);
     const std::pair<QPushButton *, void (TForm1::*)()> commands[] = {
         {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click},
         {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
@@ -90,8 +102,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    const int n = Input->ColCount();
-    Input->WriteValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
+    const auto n = static_cast<std::size_t>(Input->ColCount());
+    // Drawn into the storage the input kept from the row before last, as "выполнить" does.
+    row::IntRow values = Input->takeValueStorage(n);
+    row::RandomRow(n, values);
+    Input->writeValues(std::move(values), row::FormatValue);
 }
 
 void TForm1::Button4Click() {
@@ -104,10 +119,10 @@ void TForm1::Button5Click() {
     // kept from the run before last, and arranges with the buffer kept from the last: a run on a
     // long row touches no fresh memory. A refused text throws here, before either grid has
     // changed.
-    row::IntRow arranged = Output->TakeValueStorage(static_cast<std::size_t>(n));
-    row::ReadRow(Input->RowTexts(n), arranged);
+    row::IntRow arranged = Output->takeValueStorage(static_cast<std::size_t>(n));
+    row::ReadRow(Input->rowTexts(n), arranged);
     row::ArrangeBySign(arranged, m_arrangeBuffer);
     Output->setColCount(n);
-    // The output formats each value when it is shown, as FormatRow would.
-    Output->ShowValues(std::move(arranged), row::FormatValue);
+    // The output formats each value when it is read, as FormatRow would.
+    Output->writeValues(std::move(arranged), row::FormatValue);
 }

@@ -408,7 +408,7 @@ TEST(ArrangeBySign, MatchesTheReferenceOnRandomRows) {
         // A buffer kept from the rounds before, larger or smaller than this one needs.
         row::ArrangeBySign(reused, buffer);
         ASSERT_EQ(reused, slow) << "round " << round;
-        // The command arranges while it reads, on its own path.
+        // The whole command, from texts to texts, agrees too.
         ASSERT_EQ(row::RunArrangement(row::FormatRow(values)), row::FormatRow(slow))
             << "round " << round;
     }
@@ -562,6 +562,12 @@ TEST(RandomRow, SeedDecidesTheSequenceInColumnOrder) {
     // A longer row starts with the same columns: values are drawn left to right.
     const IntRow longer = row::RandomRowFromSeed(80, 7);
     EXPECT_TRUE(std::equal(a.begin(), a.end(), longer.begin()));
+    // Drawn into storage left from a longer row and from a shorter one: the same row.
+    for (const std::size_t before : {std::size_t{200}, std::size_t{10}}) {
+        IntRow reused(before, 99);
+        row::RandomRowFromSeed(50, 7, reused);
+        EXPECT_EQ(reused, a) << "storage of " << before;
+    }
 }
 
 TEST(RandomRow, DrawsEveryValueAboutEquallyOften) {

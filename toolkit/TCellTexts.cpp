@@ -141,9 +141,13 @@ void TCellTexts::SetValues(std::size_t first, const std::int32_t *values, std::s
     }
 }
 
-std::size_t TCellTexts::SetPieces(std::size_t first, std::string_view text) {
+std::size_t TCellTexts::CountPieces(std::string_view text) noexcept {
     std::size_t pieces = 1;
     ForEachSeparator(text, [&pieces](std::size_t) { ++pieces; });
+    return pieces;
+}
+
+void TCellTexts::SetPieces(std::size_t first, std::string_view text, std::size_t pieces) {
     if (first + pieces > m_slots.size())
         m_slots.resize(first + pieces);
     const char *data = text.data();
@@ -174,7 +178,6 @@ std::size_t TCellTexts::SetPieces(std::size_t first, std::string_view text) {
         start = i + 1;
     });
     put(start, size);
-    return pieces;
 }
 
 void TCellTexts::Reserve(std::size_t columns) {

@@ -47,9 +47,12 @@ class TCellTexts {
     void SetValues(std::size_t first, const std::int32_t *values, std::size_t count,
                    TFormat format);
 
-    // Writes the pieces of `text`, cut at every tab and line end ("\n", or "\r\n" as one), into
-    // columns first, first+1, ...; returns the number of pieces. The storage grows once.
-    std::size_t SetPieces(std::size_t first, std::string_view text);
+    // The pieces of `text` cut at every tab and line end ("\n", or "\r\n" as one): one more
+    // than there are tabs and line feeds.
+    static std::size_t CountPieces(std::string_view text) noexcept;
+    // Writes those pieces into columns first, first+1, ...; `pieces` is CountPieces(text). The
+    // storage grows once.
+    void SetPieces(std::size_t first, std::string_view text, std::size_t pieces);
 
     // Makes room for `columns` columns at once, so that a bulk write grows the storage once.
     void Reserve(std::size_t columns);

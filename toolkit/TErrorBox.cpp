@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -62,45 +63,23 @@ class MessageView : public QPlainTextEdit {
     const QString m_text;
 };
 
-// The characters at which the view's document starts a new paragraph.
-bool EndsParagraph(QChar c) {
-    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) || c == QChar(0xfdd1);
-}
-
 struct TextExtent {
     qreal width = 0;  // of the widest line
     qreal height = 0; // of all lines
     bool tooTall = false;
 };
 
-// Lays the text out as the view will, paragraph by paragraph and line by line, until it is
-// taller than `tallest`.
-TextExtent MeasureLines(const QString &text, const QFont &font, const QTextOption &option,
-                        qreal width, qreal tallest) {
-    TextExtent extent;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && !EndsParagraph(text[end]))
-            ++end;
-        QTextLayout layout(text.mid(start, end - start), font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            extent.height += line.height();
-            extent.width = std::max(extent.width, line.naturalTextWidth());
-            if (extent.height > tallest) {
-                extent.tooTall = true;
-                break;
-            }
-        }
-        layout.endLayout();
-        if (extent.tooTall)
-            break;
-        start = end + 1;
-    }
-    return extent;
+// Lays the text out in a document at the view's font, options and width.
+TextExtent MeasureDocument(const QString &text, const QFont &font, const QTextOption &option,
+                           qreal width, qreal tallest) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
+    document.setTextWidth(width);
+    const QSizeF size = document.size();
+    return {document.idealWidth(), size.height(), size.height() > tallest};
 }
 
 // The text's extent in the view, or that it is too tall for it. The lines of a text begin as
@@ -110,10 +89,10 @@ TextExtent Measure(const QString &text, const QFont &font, const QTextOption &op
                    qreal tallest) {
     for (qsizetype part = 4096;; part *= 2) {
         if (part >= text.size())
-            return MeasureLines(text, font, option, width, tallest);
+            return MeasureDocument(text, font, option, width, tallest);
         if (text[part - 1].isHighSurrogate())
             ++part;
-        const TextExtent extent = MeasureLines(text.left(part), font, option, width, tallest);
+        const TextExtent extent = MeasureDocument(text.left(part), font, option, width, tallest);
         if (extent.tooTall)
             return extent;
     }

@@ -81,7 +81,7 @@ QAccessible::State TStringGridCellAccessible::state() const {
     st.editable = bool(flags & Qt::ItemIsEditable);
     st.selected = m_table->IsSelected(m_column);
     // Each grid has a current cell; only the one in the grid with the keyboard focus is focused.
-    st.focused = grid->hasFocus() && grid->Col() == m_column;
+    st.focused = grid->hasFocus() && grid->currentColumn() == m_column;
     st.invisible =
         !grid->isVisible() || !grid->visualRect(index).intersects(grid->viewport()->rect());
     return st;
@@ -180,7 +180,7 @@ void *TStringGridAccessible::interface_cast(QAccessible::InterfaceType type) {
 QAccessible::State TStringGridAccessible::state() const {
     QAccessible::State st = QAccessibleWidget::state();
     if (const TStringGrid *grid = Grid())
-        st.multiSelectable = st.extSelectable = bool(grid->Options() & TStringGrid::goRangeSelect);
+        st.multiSelectable = st.extSelectable = bool(grid->options() & TStringGrid::goRangeSelect);
     return st;
 }
 
@@ -220,7 +220,7 @@ QAccessibleInterface *TStringGridAccessible::focusChild() const {
     if (!grid)
         return nullptr;
     if (grid->hasFocus())
-        return cellAt(0, grid->Col());
+        return cellAt(0, grid->currentColumn());
     // The cell editor, while it has the focus.
     QWidget *focus = QApplication::focusWidget();
     if (focus && grid->isAncestorOf(focus))

@@ -1,0 +1,70 @@
+// The grid's clipboard: Ctrl+C copies the selected cells, tab-separated; Ctrl+V in an editable
+// grid pastes a row of cells.
+#include "TStringGrid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
+
+QString TStringGrid::selectedText() const {
+    int first = currentColumn();
+    int last = first;
+    const QItemSelection selection = selectionModel()->selection();
+    if (!selection.isEmpty()) {
+        // The selection is one contiguous range of one row.
+        first = selection.front().left();
+        last = selection.front().right();
+        for (const QItemSelectionRange &range : selection) {
+            first = std::min(first, range.left());
+            last = std::max(last, range.right());
+        }
+    }
+    std::string text;
+    for (int c = first; c <= last; ++c) {
+        if (c > first)
+            text += '\t';
+        m_model->appendText(c, text);
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void TStringGrid::Copy() const {
+    QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void TStringGrid::pasteRow(const QByteArray &utf8) {
+    const int col = currentColumn();
+    // The pieces go into the storage first, so the columns added for them show their texts.
+    const std::size_t pieces = m_model->pasteRow(
+        col, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const auto needed = static_cast<std::size_t>(col) + pieces;
+    if (needed > static_cast<std::size_t>(ColCount()))
+        setColCount(static_cast<int>(std::min<std::size_t>(needed, INT_MAX)));
+}
+
+void TStringGrid::Paste() {
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return;
+    // The owner's own UTF-8 bytes where it offers them as such: text/plain would come decoded
+    // into a QString and be encoded back, two passes and two fresh copies of a long row.
+    const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+    if (mime->formats().contains(utf8Type)) {
+        QByteArray utf8 = mime->data(utf8Type);
+        if (!utf8.isNull()) {
+            if (utf8.endsWith('\0'))
+                utf8.chop(1); // a C string's end, as Qt drops it from text/plain
+            pasteRow(utf8);
+            return;
+        }
+    }
+    if (!mime->hasText())
+        return;
+    // The text as UTF-8 bytes, as Qt reads text/plain: no QString per piece of a long row.
+    pasteRow(mime->data(QStringLiteral("text/plain")));
+}
