@@ -1,9 +1,11 @@
 #pragma once
 
-#include "row/Row.h"
 #include "ui_UnitMain.h"
 
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 // The main window: the input row, the arranged row and the five commands. The rows live in the
 // grids' cells; every command reads them afresh.
@@ -29,6 +31,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   private:
     void FitFrame();
 
-    bool m_fitFrame = false;     // until the window manager has told the frame's size
-    row::IntRow m_arrangeBuffer; // the arrangement's room for negative values, kept for the next
+    bool m_fitFrame = false; // until the window manager has told the frame's size
+    // The arrangement's room for negative values (a row::IntRow), kept for the next run.
+    std::vector<std::int32_t> m_arrangeBuffer;
 };
