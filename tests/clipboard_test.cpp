@@ -167,11 +167,11 @@ class ClipboardTest : public WindowFixture {
                        : i % 3 == 1 ? "x"
                                     : "");
         SetInput(before);
-        input->SetCurrentCell(1);
+        input->setCurrentColumn(1);
         SetClipboard(text);
         Paste();
         QCOMPARE(input->ColCount(), 121);
-        QCOMPARE(TextsOf(input, 122),
+        QCOMPARE(CellsOf(input, 122),
                  QStringList{"a long text of a cell"} + pieces + QStringList{""});
     }
 
@@ -182,7 +182,7 @@ class ClipboardTest : public WindowFixture {
         mime->setData(QStringLiteral("text/plain;charset=utf-8"), QByteArray("пять\t-6\0", 12));
         QGuiApplication::clipboard()->setMimeData(mime);
         Paste();
-        QCOMPARE(TextsOf(input, 3), (QStringList{"пять", "-6", ""}));
+        QCOMPARE(CellsOf(input, 3), (QStringList{"пять", "-6", ""}));
     }
 
     void pasteOfAMillionValues() {
