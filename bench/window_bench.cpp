@@ -182,11 +182,18 @@ int Memory(std::size_t n) {
     const long pasted = Usage().ru_maxrss;
     window.Click("Button5");
     const long ran = Usage().ru_maxrss;
+    // Later runs may keep storage from the runs before them.
+    window.Click("Button5");
+    window.Click("Button5");
+    const long ranAgain = Usage().ru_maxrss;
     if (window.Input()->ColCount() != static_cast<int>(n))
         std::abort();
-    std::printf("memory at %zu columns: paste %.1f, paste and выполнить %.1f bytes per column\n", n,
-                static_cast<double>(pasted - before) * 1024.0 / static_cast<double>(n),
-                static_cast<double>(ran - before) * 1024.0 / static_cast<double>(n));
+    const auto perColumn = [&](long kib) {
+        return static_cast<double>(kib - before) * 1024.0 / static_cast<double>(n);
+    };
+    std::printf("memory at %zu columns: paste %.1f, paste and выполнить %.1f, and twice more %.1f "
+                "bytes per column\n",
+                n, perColumn(pasted), perColumn(ran), perColumn(ranAgain));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QSignalSpy>
 
 class ClipboardTest : public WindowFixture {
@@ -142,6 +143,46 @@ class ClipboardTest : public WindowFixture {
         QCOMPARE(CellsOf(output, 3), (QStringList{"1", "2", ""}));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(CellsOf(input), (QStringList{"1", "2"}));
+    }
+
+    // Pieces of every length from 0 to 11 after every kind of line end, so that the cuts fall at
+    // every place in the sixteen-char blocks the text is searched in; the cells they replace held
+    // long texts, short texts and nothing.
+    void pasteCutsALongTextAtEveryPlace() {
+        const QString ends[] = {"\t", "\n", "\r\n", "\t"};
+        QStringList pieces;
+        QString text;
+        for (int i = 0; i < 120; ++i) {
+            QString piece = QString::number(i).repeated(4).left(i % 12);
+            if (i % 7 == 3)
+                piece.prepend(QStringLiteral("\rz")); // a lone CR stays in the text
+            if (i > 0)
+                text += ends[i % 4];
+            text += piece;
+            pieces << piece;
+        }
+        QStringList before;
+        for (int i = 0; i < 100; ++i)
+            before << (i % 3 == 0   ? QStringLiteral("a long text of a cell")
+                       : i % 3 == 1 ? "x"
+                                    : "");
+        SetInput(before);
+        input->setCurrentColumn(1);
+        SetClipboard(text);
+        Paste();
+        QCOMPARE(input->ColCount(), 121);
+        QCOMPARE(CellsOf(input, 122),
+                 QStringList{"a long text of a cell"} + pieces + QStringList{""});
+    }
+
+    // An owner that offers UTF-8 text as such is read in that form, bytes as they stand; a C
+    // string's final NUL is not part of the text.
+    void pasteTakesTheUtf8TextAsOffered() {
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("text/plain;charset=utf-8"), QByteArray("пять\t-6\0", 12));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        Paste();
+        QCOMPARE(CellsOf(input, 3), (QStringList{"пять", "-6", ""}));
     }
 
     void pasteOfAMillionValues() {

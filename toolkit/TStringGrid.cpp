@@ -307,6 +307,10 @@ void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue for
     m_model->writeValues(std::move(values), format);
 }
 
+std::vector<std::int32_t> TStringGrid::takeValueStorage(std::size_t n) {
+    return m_model->takeValueStorage(n);
+}
+
 void TStringGrid::setCurrentColumn(int col, bool scroll) {
     const QModelIndex target = m_model->index(0, col);
     if (!target.isValid())

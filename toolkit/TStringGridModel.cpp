@@ -1,7 +1,10 @@
 #include "TStringGridModel.h"
 
+#include "THugePageAllocator.h"
+
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 TStringGridModel::TStringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -91,12 +94,12 @@ void TStringGridModel::appendText(int col, std::string &out) const {
 
 TCellTexts &TStringGridModel::TextsToWrite(std::size_t first, std::size_t end) {
     if (!m_values.empty()) {
-        char buffer[MaxValueTextLength];
-        for (std::size_t c = 0; c < m_values.size(); ++c) {
-            if (c < first || c >= end)
-                m_texts.Set(c, std::string_view(buffer, m_format(m_values[c], buffer)));
-        }
+        const std::size_t size = m_values.size();
+        m_texts.SetValues(0, m_values.data(), std::min(first, size), m_format);
+        if (end < size)
+            m_texts.SetValues(end, m_values.data() + end, size - end, m_format);
         std::vector<std::int32_t>().swap(m_values);
+        std::vector<std::int32_t>().swap(m_spareValues);
     }
     return m_texts;
 }
@@ -126,8 +129,20 @@ void TStringGridModel::writeValues(std::vector<std::int32_t> values, TFormatValu
     if (format != m_format || values.size() < m_values.size())
         TextsToWrite(0, values.size()); // the values left past the new ones become texts
     m_format = format;
-    m_values = std::move(values);
+    // The storage of the values replaced is kept for the next takeValueStorage.
+    m_spareValues = std::exchange(m_values, std::move(values));
     NotifyChanged(0, written - 1);
+}
+
+std::vector<std::int32_t> TStringGridModel::takeValueStorage(std::size_t n) {
+    std::vector<std::int32_t> storage = std::move(m_spareValues);
+    m_spareValues = {};
+    if (storage.capacity() < n) {
+        storage = {};
+        storage.reserve(n);
+        AdviseHugePages(storage.data(), n * sizeof(std::int32_t));
+    }
+    return storage;
 }
 
 std::size_t TStringGridModel::pasteRow(int col, std::string_view utf8) {
@@ -139,22 +154,9 @@ std::size_t TStringGridModel::pasteRow(int col, std::string_view utf8) {
     else if (utf8.ends_with('\n'))
         utf8.remove_suffix(1);
     const auto first = static_cast<std::size_t>(col);
-    std::size_t pieces =
-        1 + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(),
-                                                   [](char c) { return c == '\t' || c == '\n'; }));
-    TCellTexts &cells = TextsToWrite(first, first + pieces);
-    cells.Reserve(first + pieces);
-    std::size_t c = first;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= utf8.size(); ++i) {
-        if (i < utf8.size() && utf8[i] != '\t' && utf8[i] != '\n')
-            continue;
-        std::size_t end = i;
-        if (i < utf8.size() && utf8[i] == '\n' && end > start && utf8[end - 1] == '\r')
-            --end; // a Windows line end
-        cells.Set(c++, utf8.substr(start, end - start));
-        start = i + 1;
-    }
+    const std::size_t pieces = TCellTexts::CountPieces(utf8);
+    TextsToWrite(first, first + pieces).SetPieces(first, utf8, pieces);
+    const std::size_t c = first + pieces;
     NotifyChanged(col, static_cast<int>(std::min<std::size_t>(c - 1, INT_MAX)));
     return pieces;
 }
