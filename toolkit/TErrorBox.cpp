@@ -176,6 +176,13 @@ TErrorBox::TErrorBox(const QString &caption, const QString &text, QWidget *paren
 
     ShowIcon();
     SizeToText();
+    // A Wayland compositor may maximise any window, and Qt's own title bar there offers it to
+    // the user; a window that then keeps its fixed size breaks the protocol, and the compositor
+    // ends the program. There the box may grow, its contents keeping their size and place.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void TErrorBox::ShowIcon() {
