@@ -116,18 +116,25 @@ def main(program):
                     return window
             return None
         wait_for("the error box", error_box)
+        box = error_box()
         boxes = len(protocol_lines(session))
-        # Weston maximises the active window on Super+Shift+M; the box must take the size.
+        # Weston maximises the active window on Super+Shift+M, as Qt's title bar does on a click
+        # on its maximise button.
         session.key("super+shift+m")
-        wait_for("the box maximised", lambda: any(
-            re.search(r"set_window_geometry\(0, 0, %d, %d\)" % (OUTPUT[0], OUTPUT[1] - 32), l)
+        wait_for("the box told to maximise", lambda: any(
+            re.search(r"xdg_toplevel@\d+\.configure\(%d, %d," % (OUTPUT[0], OUTPUT[1] - 32), l)
             for l in protocol_lines(session)[boxes:]))
-        # Moves inside the box repaint it, which is where a box of fixed size met its end.
-        session.key("Tab", "Tab")
-        time.sleep(0.5)
+        # A move inside the box repaints it, which is where a box of fixed size met its end.
+        session.key("Tab")
+        wait_for("the focus on the message, or the program's end",
+                 lambda: program_process.poll() is not None or
+                 (tree.focused(box) or ("", ""))[1] != "push button")
         if program_process.poll() is not None:
             raise TestFailure("the program ended with %s once the box was maximised"
                               % program_process.returncode)
+        if not any(re.search(r"set_window_geometry\(0, 0, %d, %d\)" % (OUTPUT[0], OUTPUT[1] - 32),
+                             l) for l in protocol_lines(session)[boxes:]):
+            raise TestFailure("the box did not take the maximised size")
         session.key("Return")
         wait_for("the box closed", lambda: error_box() is None)
         focus_on("выполнить")
