@@ -10,9 +10,10 @@ import tty
 
 from desktop_session import TestFailure, wait_for
 
-# "SPEECH OUTPUT: 'text'" and then the voice, as a dictionary or as " voice=name". The echo of a
-# key typed has a space before its voice, what Orca says of the program has none.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?:\{.*\}|voice=\S+)?\s*$")
+# "SPEECH OUTPUT: 'text'" and then the voice, as a dictionary (in a list for a voice of its own)
+# or as " voice=name". The echo of a key typed has a space before its voice, what Orca says of
+# the program has none.
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?:\[?\{.*\}\]?|voice=\S+)?\s*$")
 
 # A private configuration: the speech goes to ALSA's null device through a module that needs no
 # synthesizer; every text the server is asked to speak is also kept in a file, a second witness

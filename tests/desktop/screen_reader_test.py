@@ -16,60 +16,92 @@ from desktop_session import Session, TestFailure, wait_for  # noqa: E402
 import screen_reader  # noqa: E402
 
 MESSAGE = "'' is not a valid integer value."
+BLANK5 = ["blank."] * 5
 
-# (what the user does, the keys or the text typed, what Orca is to speak, the echo of keys left
-# out). The row typed is 5, empty, -3, 0, 7: "выполнить" first meets the empty cell.
+# What Orca is to say when the window comes up: the window, the grid with the focus, and the row
+# of its current cell, all five cells of it empty.
+STARTUP = ["Form1 frame.", "Input.", "table with 1 row 5 columns"] + BLANK5
+
+# (what the user does, one key, or "type:" and a character typed, and every line Orca is to
+# speak for it, the echo of keys left out). One key a step: Orca drops what it was about to say
+# of a key when the next comes. The row built is 5, -3, 7, 0, 8; "выполнить" first meets it
+# with the second cell still empty.
 STEPS = [
-    ("Tab to +", ["Tab"], ["+ push button."]),
-    ("Tab to -", ["Tab"], ["- push button."]),
-    ("Tab to random", ["Tab"], ["random push button."]),
-    ("Tab to выход", ["Tab"], ["выход push button."]),
-    ("Tab to выполнить", ["Tab"], ["выполнить push button."]),
-    ("Tab to Output", ["Tab"], ["Output.", "table with 1 row 5 columns", "blank"]),
-    ("Right over an empty output cell", ["Right"], ["blank"]),
-    ("Tab back to Input", ["Tab"], ["Input.", "table with 1 row 5 columns", "blank"]),
-    ("typing opens the editor", ["type:5"], ["Input", "text", "5"]),
-    ("Enter finishes the edit", ["Return"], ["5"]),
-    ("Right onto an empty cell", ["Right"], ["blank"]),
-    ("Left onto a filled cell", ["Left"], ["5"]),
-    ("F2 opens the editor", ["F2"], ["Input", "text", "5"]),
-    ("Enter finishes again", ["Return"], ["5"]),
-    ("End onto the last cell", ["End"], ["blank"]),
-    ("выполнить with an empty cell", ["shift+Tab", "shift+Tab", "Return"],
-     ["alert", "signrow", MESSAGE, "OK push button."]),
-    ("Enter closes the box", ["Return"], ["Form1", "выполнить push button."]),
+    ("Tab to +", "Tab", ["+ push button."]),
+    ("Tab to -", "Tab", ["- push button."]),
+    ("Tab to random", "Tab", ["random push button."]),
+    ("Tab to выход", "Tab", ["выход push button."]),
+    ("Tab to выполнить", "Tab", ["выполнить push button."]),
+    ("Tab to Output, all empty", "Tab", ["Output.", "table with 1 row 5 columns"] + BLANK5),
+    ("Right over an empty Output cell", "Right", ["blank."]),
+    # Orca reads a whole row only where it takes the row to have changed: row 0 of Output
+    # to row 0 of Input is none to it.
+    ("Tab back to Input", "Tab", ["Input.", "table with 1 row 5 columns", "blank."]),
+    ("typing opens the editor", "type:5", ["Input text.", "5."]),
+    ("Enter finishes the edit", "Return", ["5."]),
+    ("Right onto an empty cell", "Right", ["blank."]),
+    ("Right onto another", "Right", ["blank."]),
+    ("typing there", "type:7", ["Input text.", "7."]),
+    # Two cells hold text now: finishing speaks the current one, not the row.
+    ("Enter finishes, one cell heard", "Return", ["7."]),
+    ("Left onto an empty cell", "Left", ["blank."]),
+    ("Left onto a filled cell", "Left", ["5."]),
+    ("F2 opens the editor", "F2", ["Input text.", "5."]),
+    ("Enter finishes again", "Return", ["5."]),
+    ("End onto the last cell", "End", ["blank."]),
+    ("Shift+Tab to Output", "shift+Tab", ["Output.", "table with 1 row 5 columns", "blank."]),
+    ("Shift+Tab to выполнить", "shift+Tab", ["выполнить push button."]),
+    ("выполнить with an empty cell", "Return",
+     ["alert signrow.", MESSAGE, "OK push button."]),
+    ("Enter closes the box", "Return", ["Form1 frame.", "выполнить push button."]),
+    # Coming from the box, Orca takes the row to have changed.
+    ("Tab to Output", "Tab", ["Output.", "table with 1 row 5 columns"] + BLANK5),
+    ("Tab to Input", "Tab", ["Input.", "table with 1 row 5 columns", "blank."]),
+    ("Home", "Home", ["5."]),
+    ("Right onto the empty cell", "Right", ["blank."]),
+    ("typing -", "type:-", ["Input text.", "-"]),
+    ("typing 3", "type:3", []),
+    ("Enter", "Return", ["-3."]),
+    ("Right", "Right", ["7."]),
+    ("Right", "Right", ["blank."]),
+    ("typing 0", "type:0", ["Input text.", "0."]),
+    ("Enter", "Return", ["0."]),
+    ("Right", "Right", ["blank."]),
+    ("typing 8", "type:8", ["Input text.", "8."]),
+    ("Enter", "Return", ["8."]),
+    ("Shift+Tab to Output", "shift+Tab", ["Output.", "table with 1 row 5 columns", "blank."]),
+    ("Shift+Tab to выполнить", "shift+Tab", ["выполнить push button."]),
+    ("выполнить", "Return", []),
+    # Its current cell is still the second, where the user left it.
+    ("Tab to Output, arranged", "Tab",
+     ["Output.", "table with 1 row 5 columns", "5.", "7.", "8.", "0.", "-3."]),
+    ("Right in Output", "Right", ["8."]),
+    ("End in Output", "End", ["-3."]),
+    ("Home in Output", "Home", ["5."]),
 ]
 
+# Qt's bridge waits a moment for the screen reader to take or leave each key, and says so on
+# standard error when Orca, writing its debug log, took longer; that is neither the program's
+# nor a reader's fault.
+BRIDGE_TIMEOUT = "QSpiApplication::keyEventError"
 
-def spoken_step(log, keys, expected, session):
-    """Sends the keys and gives what Orca spoke for them: it waits until the expected lines
+
+def spoken_step(log, key, expected, session):
+    """Sends the key and gives what Orca spoke for them: it waits until the expected lines
     have come, or long enough that they will not, and then until Orca has had nothing to do for
     a moment, so that nothing said late is put down to the next step."""
     mark = log.mark()
-    for key in keys:
-        if key.startswith("type:"):
-            session.type(key[5:])
-        else:
-            session.key(key)
+    if key.startswith("type:"):
+        session.type(key[5:])
+    else:
+        session.key(key)
     try:
         wait_for("the lines %r" % expected,
-                 lambda: heard_in(log.spoken_since(mark), expected), timeout=15)
+                 lambda: log.spoken_since(mark)[:len(expected)] == expected, timeout=15)
     except TestFailure:
         pass
     wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
     return log.spoken_since(mark)
-
-
-def heard_in(spoken, expected):
-    """Whether the expected words were spoken in this order, each as (part of) a line."""
-    text = " ".join(spoken)
-    position = 0
-    for words in expected:
-        found = text.find(words, position)
-        if found < 0:
-            return False
-        position = found + len(words)
-    return True
 
 
 def main(program):
@@ -88,26 +120,26 @@ def main(program):
         results = []  # (step, expected, spoken, passed)
         mark = log.mark()
         session.start("signrow", [program])
-        startup = ["Form1", "Input.", "table with 1 row 5 columns", "blank"]
         try:
             wait_for("the window's start to be heard",
-                     lambda: heard_in(log.spoken_since(mark), startup), timeout=60)
+                     lambda: log.spoken_since(mark)[:len(STARTUP)] == STARTUP, timeout=60)
         except TestFailure:
             pass
         wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
         spoken = log.spoken_since(mark)
-        results.append(("start-up", startup, spoken, heard_in(spoken, startup)))
+        results.append(("start-up", STARTUP, spoken, spoken == STARTUP))
 
-        for step, keys, expected in STEPS:
-            spoken = spoken_step(log, keys, expected, session)
-            results.append((step, expected, spoken, heard_in(spoken, expected)))
+        for step, key, expected in STEPS:
+            spoken = spoken_step(log, key, expected, session)
+            results.append((step, expected, spoken, spoken == expected))
 
         for step, expected, spoken, passed in results:
             print("screen-reader: %-4s %-32s %s" % ("ok" if passed else "FAIL", step,
                                                     " | ".join(spoken) or "(nothing)"))
             if not passed:
                 print("                  %-32s expected: %s" % ("", " | ".join(expected)))
-        errors = [line for line in session.log("signrow").splitlines() if line.strip()]
+        errors = [line for line in session.log("signrow").splitlines()
+                  if line.strip() and not line.startswith(BRIDGE_TIMEOUT)]
         for line in errors:
             print("screen-reader: signrow's standard error: " + line)
         failed = not all(passed for *_, passed in results) or bool(errors)
