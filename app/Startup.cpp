@@ -40,8 +40,8 @@ constexpr const char *kHelp =
 // standing alone. Qt takes each with one dash or two.
 constexpr std::string_view kQtOptionsWithValue[] = {
     "platform", "platformpluginpath", "platformtheme", "plugin", "display", "session",
-    "style",    "stylesheet",         "name",          "visual", "im"};
-constexpr std::string_view kQtFlags[] = {"widgetcount", "nograb", "dograb", "sync"};
+    "style",    "stylesheet",         "name"};
+constexpr std::string_view kQtFlags[] = {"widgetcount", "nograb", "dograb"};
 // Qt's options that would set what the window fixes: its caption "Form1", its designed place
 // and size, its icon and the left-to-right places of its controls.
 constexpr std::string_view kFixedByTheWindow[] = {
