@@ -53,6 +53,9 @@ STEPS = [
     ("Shift+Tab to выполнить", "shift+Tab", ["выполнить push button."]),
     ("выполнить with an empty cell", "Return",
      ["alert signrow.", MESSAGE, "OK push button."]),
+    # Flat review, on the keypad: the line under review, then the line above it.
+    ("flat review: the current line", "KP_Up", ["OK"]),
+    ("flat review: the line above", "KP_Home", [MESSAGE]),
     ("Enter closes the box", "Return", ["Form1 frame.", "выполнить push button."]),
     # Coming from the box, Orca takes the row to have changed.
     ("Tab to Output", "Tab", ["Output.", "table with 1 row 5 columns"] + BLANK5),
@@ -97,7 +100,7 @@ def spoken_step(log, key, expected, session):
         session.key(key)
     try:
         wait_for("the lines %r" % expected,
-                 lambda: log.spoken_since(mark)[:len(expected)] == expected, timeout=15)
+                 lambda: log.spoken_since(mark)[:len(expected)] == expected, timeout=10)
     except TestFailure:
         pass
     wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
