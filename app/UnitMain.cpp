@@ -14,6 +14,17 @@ namespace {
 // The window's place and size on the screen, frame and title bar included.
 constexpr QRect designedFrame(603, 188, 469, 349);
 
+// The grids format the row's values with the row logic's FormatValue, into room of their own.
+static_assert(row::ValueTextCapacity <= TStringGridModel::MaxValueTextLength);
+
+// The error box's message for what a command threw: a refused cell's message names the cell's
+// text byte for byte, NUL bytes too, where what() would stop at the first.
+QString ErrorMessage(const std::exception &error) {
+    if (const auto *refused = dynamic_cast<const row::EConvertError *>(&error))
+        return QString::fromStdString(refused->message());
+    return QString::fromUtf8(error.what());
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -28,6 +39,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     // would paint its page in the window colour.
     ScrollBox->viewport()->setBackgroundRole(QPalette::Button);
 
+    TApplication::SetMessageReader(ErrorMessage);
     const std::pair<QPushButton *, void (TForm1::*)()> commands[] = {
         {Button1, &TForm1::Button1Click}, {Button2, &TForm1::Button2Click},
         {Button3, &TForm1::Button3Click}, {Button4, &TForm1::Button4Click},
@@ -91,7 +103,7 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     const int n = Input->ColCount();
-    Input->WriteValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
+    Input->writeValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
 }
 
 void TForm1::Button4Click() {
@@ -102,9 +114,9 @@ void TForm1::Button5Click() {
     const int n = Input->ColCount();
     // The row logic reads the input cells where they are stored; a refused text throws here,
     // before either grid has changed.
-    row::IntRow arranged = row::ReadRow(Input->RowTexts(n));
+    row::IntRow arranged = row::ReadRow(Input->rowTexts(n));
     row::ArrangeBySign(arranged);
     Output->setColCount(n);
-    // The output formats each value when it is shown, as FormatRow would.
-    Output->ShowValues(std::move(arranged), row::FormatValue);
+    // The output formats each value when it is read, as FormatRow would.
+    Output->writeValues(std::move(arranged), row::FormatValue);
 }

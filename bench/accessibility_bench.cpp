@@ -51,7 +51,7 @@ class FaultCounter {
 
 void Columns(int n) {
     Input()->setColCount(n);
-    Input()->SetCells(n - 1, QStringLiteral("-2147483648"));
+    Input()->setCellText(n - 1, QStringLiteral("-2147483648"));
 }
 
 void BM_CellAskedAgain(benchmark::State &state) {

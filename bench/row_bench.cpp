@@ -1,7 +1,15 @@
 // Speed of the arrangement command against a floor that does only the unavoidable work: parse
-// each text with std::from_chars and format each value with std::to_chars into a new row of
-// texts. The goals: RunArrangement at most 0.8x the floor at 1,000,000 cells, and its growth
-// from 100,000 to 1,000,000 cells at most 1.05x the floor's own growth.
+// each text with std::from_chars into a row of values and format each value with std::to_chars
+// into a new row of texts (bench/ParseFormatFloor.h). The goals: RunArrangement at most 0.8x the
+// floor at 1,000,000 cells, and its growth from 100,000 to 1,000,000 cells at most 1.05x the
+// floor's own growth.
+//
+// Input. How a conversion compares with the floor depends on the texts: std::from_chars and
+// std::to_chars loop once per digit, while CellToInt and FormatValue do the same work for every
+// length, so long texts of mixed lengths favour the command and short ones favour the floor. The
+// main series reads values from -1000 to 1000, short texts as people type them; the same
+// comparison at 1,000,000 cells follows on texts as "random" writes them (-50..49) and on values
+// over the whole 32-bit range, of every length ("wide").
 //
 // Memory. Both allocate their rows afresh on every run, and the first touch of a fresh page
 // costs a page fault that can outweigh the work being compared, more so at 1,000,000 cells,
@@ -20,8 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,18 +42,26 @@
 
 namespace {
 
-// Texts of mixed signs (about 45% positive, 10% zero, 45% negative) and lengths, all decimal,
-// which both the command and the floor can read.
-std::vector<std::string> MixedTexts(std::size_t n) {
+enum class Input {
+    Typed,  // -1000..1000
+    Random, // -50..49, as "random" writes them
+    Wide,   // the whole 32-bit range, 1 to 10 digits
+};
+
+std::vector<std::string> Texts(Input input, std::size_t n) {
+    if (input == Input::Random)
+        return row::FormatRow(row::RandomRowFromSeed(n, 7));
     std::mt19937 generator(42);
-    std::uniform_int_distribution<int> kind(0, 19);
-    std::uniform_int_distribution<std::int32_t> magnitude(1, 2000000000);
+    std::uniform_int_distribution<std::int32_t> typed(-1000, 1000);
+    std::uniform_int_distribution<std::int32_t> wide(INT32_MIN, INT32_MAX);
     std::vector<std::string> texts;
     texts.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const int k = kind(generator);
-        const std::int32_t m = magnitude(generator) >> (generator() % 31);
-        texts.push_back(k < 2 ? "0" : std::to_string(k < 11 ? std::max(m, 1) : -std::max(m, 1)));
+        // A wide value is divided by a random power of two, so that every length comes up.
+        const std::int32_t value = input == Input::Typed
+                                       ? typed(generator)
+                                       : wide(generator) / (std::int32_t{1} << (generator() % 31));
+        texts.push_back(std::to_string(value));
     }
     return texts;
 }
@@ -77,8 +92,9 @@ void ReturnFreedMemory() {
 enum class Memory { Touched, Fresh };
 
 // Times `work` over the texts of state.range(0) cells.
-template <typename Work> void Measure(benchmark::State &state, Memory memory, Work work) {
-    const auto texts = MixedTexts(static_cast<std::size_t>(state.range(0)));
+template <typename Work>
+void Measure(benchmark::State &state, Memory memory, Work work, Input input = Input::Typed) {
+    const auto texts = Texts(input, static_cast<std::size_t>(state.range(0)));
     benchmark::DoNotOptimize(work(texts).data());
     const long faultsBefore = MinorFaults();
     for (auto _ : state) {
@@ -135,6 +151,30 @@ BENCHMARK(BM_ParseFormatFloorFreshMemory)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
+using Conversion = std::vector<std::string> (*)(const std::vector<std::string> &);
+
+// The goal's comparison at 1,000,000 cells on the other inputs.
+void RegisterOtherTexts() {
+    const struct {
+        const char *name;
+        Conversion work;
+        Input input;
+    } benchmarks[] = {
+        {"BM_OtherTexts/RunArrangementRandom", Arrangement, Input::Random},
+        {"BM_OtherTexts/ParseFormatFloorRandom", ParseFormatFloor, Input::Random},
+        {"BM_OtherTexts/RunArrangementWide", Arrangement, Input::Wide},
+        {"BM_OtherTexts/ParseFormatFloorWide", ParseFormatFloor, Input::Wide},
+    };
+    for (const auto &b : benchmarks) {
+        benchmark::RegisterBenchmark(b.name,
+                                     [work = b.work, input = b.input](benchmark::State &state) {
+                                         Measure(state, Memory::Touched, work, input);
+                                     })
+            ->Arg(1000000)
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
 void BM_ArrangeBySign(benchmark::State &state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     const row::IntRow original = row::RandomRowFromSeed(n, 1);
@@ -154,6 +194,7 @@ BENCHMARK(BM_ArrangeBySign)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     KeepFreedMemory();
+    RegisterOtherTexts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -100,7 +100,7 @@ class Window {
     // The focus on the input grid's first cell, where a paste starts.
     void FocusInput() {
         m_input->setFocus();
-        m_input->SetCurrentCell(0);
+        m_input->setCurrentColumn(0);
         Settle();
     }
 

@@ -82,14 +82,7 @@ class WindowFixture : public QObject {
     void SetInput(const QStringList &texts) {
         input->setColCount(static_cast<int>(texts.size()));
         for (int c = 0; c < texts.size(); ++c)
-            input->SetCells(c, texts[c]);
-    }
-    // The texts of columns 0..n-1, shown or not.
-    static QStringList TextsOf(const TStringGrid *grid, int n) {
-        QStringList texts;
-        for (int c = 0; c < n; ++c)
-            texts << grid->Cells(c);
-        return texts;
+            input->setCellText(c, texts[c]);
     }
     static QList<int> SelectedColumns(const TStringGrid *grid) {
         QList<int> cols;
@@ -139,12 +132,3 @@ class WindowFixture : public QObject {
     std::unique_ptr<QAbstractItemModelTester> m_inputModel;
     std::unique_ptr<QAbstractItemModelTester> m_outputModel;
 };
-
-// The main() of a window test program: the program's own application object, so that the tests
-// see its font and its handling of errors.
-#define SIGNROW_WINDOW_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char *argv[]) {                                                             \
-        TApplication app(argc, argv);                                                              \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }

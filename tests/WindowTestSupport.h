@@ -3,6 +3,7 @@
 // Small helpers shared by the window tests: finding controls, reading the error box while it
 // is up, and the arrangement computed independently of the program.
 
+#include "TApplication.h"
 #include "TErrorBox.h"
 #include "TStringGrid.h"
 #include "UnitMain.h"
@@ -33,11 +34,53 @@ inline QPushButton *ButtonOf(QWidget *form, const char *name) {
     return form->findChild<QPushButton *>(QLatin1String(name));
 }
 
-inline QStringList CellsOf(const TStringGrid *grid) {
+// The texts of columns 0..n-1, shown or not; by default the shown columns.
+inline QStringList CellsOf(const TStringGrid *grid, int n = -1) {
+    if (n < 0)
+        n = grid->ColCount();
     QStringList cells;
-    for (int c = 0; c < grid->ColCount(); ++c)
-        cells << grid->Cells(c);
+    for (int c = 0; c < n; ++c)
+        cells << grid->cellText(c);
     return cells;
+}
+
+// The window's controls as its form description places them, in tab order, relative to the
+// client area, with their captions.
+struct DesignedControl {
+    const char *name;
+    QRect geometry;
+    const char *caption;
+};
+inline constexpr DesignedControl DesignedControls[] = {
+    {"Input", QRect(8, 8, 320, 49), ""},         {"Button1", QRect(8, 72, 33, 25), "+"},
+    {"Button2", QRect(47, 72, 32, 25), "-"},     {"Button3", QRect(96, 72, 75, 25), "random"},
+    {"Button4", QRect(8, 112, 75, 25), "выход"}, {"Button5", QRect(192, 72, 75, 25), "выполнить"},
+    {"Output", QRect(8, 144, 320, 57), ""},
+};
+
+// The control of the current data row, checked to stand where the form description puts it:
+// places are relative to the client area, the top left of the window's scrolled page. Null, with
+// the test failed, where it does not.
+inline QWidget *DesignedControlInPlace(QWidget *form) {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto *control = form->findChild<QWidget *>(name);
+    [&] {
+        QVERIFY(control);
+        QCOMPARE(control->mapTo(form, QPoint(0, 0)), geometry.topLeft());
+        QCOMPARE(control->size(), geometry.size());
+    }();
+    return QTest::currentTestFailed() ? nullptr : control;
+}
+
+// One data row per control of the table above: name, geometry and caption.
+inline void AddDesignedControlRows() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    for (const DesignedControl &control : DesignedControls)
+        QTest::newRow(control.name) << QString::fromUtf8(control.name) << control.geometry
+                                    << QString::fromUtf8(control.caption);
 }
 
 // What the error box showed.
@@ -160,3 +203,12 @@ inline QStringList ExpectedArrangement(const QStringList &texts) {
         out << QString::number(v);
     return out;
 }
+
+// The main() of a window test program: the program's own application object, so that the tests
+// see its font and its handling of errors.
+#define SIGNROW_WINDOW_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char *argv[]) {                                                             \
+        TApplication app(argc, argv);                                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

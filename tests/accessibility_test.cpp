@@ -128,7 +128,8 @@ class AccessibilityTest : public WindowFixture {
         QCOMPARE(tables[1], Iface(output));
         for (TStringGrid *grid : {input, output}) {
             QAccessibleInterface *table = Iface(grid);
-            QCOMPARE(table->text(QAccessible::Name), grid->accessibleName());
+            QCOMPARE(table->text(QAccessible::Name),
+                     grid == input ? QStringLiteral("Input") : QStringLiteral("Output"));
             QVERIFY(table->state().focusable);
             QCOMPARE(table->tableInterface()->rowCount(), 1);
             QCOMPARE(table->tableInterface()->columnCount(), 5);
@@ -154,14 +155,13 @@ class AccessibilityTest : public WindowFixture {
                 QVERIFY(cell->state().selectable);
                 QCOMPARE(cell->window(), form->windowHandle());
             }
-            // The fifth column is cut off by the grid's edge: on screen it is out of view.
+            // The fifth column is cut off by the grid's edge: on screen it is out of view. Cells
+            // are 64 by 24 pixels, each followed by its 1-pixel line.
+            const QPoint cells = grid->viewport()->mapToGlobal(QPoint(0, 0));
             for (int c = 0; c < 4; ++c) {
                 QAccessibleInterface *cell = table->child(c);
                 const QRect rect = cell->rect();
-                const QModelIndex index = grid->model()->index(0, c);
-                QCOMPARE(rect,
-                         QRect(grid->viewport()->mapToGlobal(grid->visualRect(index).topLeft()),
-                               grid->visualRect(index).size()));
+                QCOMPARE(rect, QRect(cells + QPoint(65 * c, 0), QSize(64, 24)));
                 QCOMPARE(table->childAt(rect.center().x(), rect.center().y()), cell);
                 QVERIFY(!cell->state().invisible);
             }
@@ -188,19 +188,17 @@ class AccessibilityTest : public WindowFixture {
         QCOMPARE(CellNames(input), (QStringList{"+007", "$1F", "-0"}));
         // A held cell reads the text of the moment.
         QAccessibleInterface *first = Cell(input, 0);
-        input->SetCells(0, "12");
+        input->setCellText(0, "12");
         QCOMPARE(first->text(QAccessible::Name), QStringLiteral("12"));
         QCOMPARE(first->text(QAccessible::Value), QStringLiteral("12"));
-        input->SetCells(0, "+007");
+        input->setCellText(0, "+007");
 
         Click("Button5");
         QCOMPARE(Table(output)->columnCount(), 3);
         QCOMPARE(CellNames(output), (QStringList{"7", "31", "0"}));
-        for (int c = 0; c < 3; ++c) {
-            const QModelIndex index = output->model()->index(0, c);
-            QCOMPARE(Cell(output, c)->text(QAccessible::Name),
-                     output->model()->data(index, Qt::DisplayRole).toString());
-        }
+        const QStringList values{"7", "31", "0"};
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(Cell(output, c)->text(QAccessible::Value), values[c]);
     }
 
     void onlyTheFocusedGridsCurrentCellIsFocused() {
@@ -238,7 +236,7 @@ class AccessibilityTest : public WindowFixture {
 
         // While the cell editor is open it has the focus, not the cell under it.
         Key(Qt::Key_F2);
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         QVERIFY(!CellFocused(input, 1));
         QAccessibleInterface *editor = Iface(input)->focusChild();
         QVERIFY(editor);
@@ -254,9 +252,9 @@ class AccessibilityTest : public WindowFixture {
         QCOMPARE(heard.Children(input, QAccessible::Focus), (std::vector<int>{1, 4, 3}));
 
         // The grid without the focus keeps quiet about its current cell, whatever moves it.
-        output->SetCurrentCell(3);
+        output->setCurrentColumn(3);
         output->setColCount(2);
-        QCOMPARE(output->Col(), 1);
+        QCOMPARE(output->currentColumn(), 1);
         QCOMPARE(heard.Count(output, QAccessible::Focus), std::size_t{0});
 
         // Gaining the focus: Qt names the grid, then the grid names its current cell, the last
@@ -272,11 +270,11 @@ class AccessibilityTest : public WindowFixture {
         Key(Qt::Key_Tab);
         QTRY_COMPARE(Focused(), static_cast<QWidget *>(input));
         Key(Qt::Key_F2);
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         QTest::qWait(0);
         heard.Clear();
         Key(Qt::Key_Return);
-        QVERIFY(!input->EditorMode());
+        QVERIFY(!input->isEditing());
         QTRY_COMPARE(heard.Children(input, QAccessible::Focus), (std::vector<int>{-1, 3}));
 
         // Focus that moves on before the cell is named leaves nothing to name.
@@ -357,7 +355,7 @@ class AccessibilityTest : public WindowFixture {
     void aMillionColumnsCostOnlyTheCellsAskedFor() {
         constexpr int n = 1000000;
         input->setColCount(n);
-        input->SetCells(n - 1, "last");
+        input->setCellText(n - 1, "last");
         TStringGridAccessible *grid = GridIface(input);
         QVERIFY(grid);
         const int before = grid->CellInterfaceCount();
@@ -405,7 +403,7 @@ class AccessibilityTest : public WindowFixture {
         const QStringList names{"blank", "0", " "};
         for (int c = 0; c < 3; ++c) {
             QCOMPARE(Cell(input, c)->text(QAccessible::Name), names[c]);
-            QCOMPARE(Cell(input, c)->text(QAccessible::Value), input->Cells(c));
+            QCOMPARE(Cell(input, c)->text(QAccessible::Value), input->cellText(c));
         }
         QCOMPARE(CellNames(output), QStringList(5, QStringLiteral("blank")));
     }
@@ -422,7 +420,7 @@ class AccessibilityTest : public WindowFixture {
         for (const Case &c : {Case{Qt::Key_F2, "-12", 3}, Case{Qt::Key_Return, "-12", 3},
                               Case{Qt::Key_7, "7", 1}}) {
             SetInput({"x", "-12"});
-            input->SetCurrentCell(1);
+            input->setCurrentColumn(1);
             QAccessibleInterface *cell = Cell(input, 1);
             QCOMPARE(cell->childCount(), 0);
             Key(c.key);
@@ -460,11 +458,11 @@ class AccessibilityTest : public WindowFixture {
         QAccessibleEditableTextInterface *edit = Iface(Editor())->editableTextInterface();
         QVERIFY(edit);
         edit->insertText(0, QStringLiteral("-"));
-        QCOMPARE(input->Cells(0), QStringLiteral("-12"));
+        QCOMPARE(input->cellText(0), QStringLiteral("-12"));
         edit->replaceText(1, 99, QStringLiteral("7"));
-        QCOMPARE(input->Cells(0), QStringLiteral("-7"));
+        QCOMPARE(input->cellText(0), QStringLiteral("-7"));
         edit->deleteText(0, 1);
-        QCOMPARE(input->Cells(0), QStringLiteral("7"));
+        QCOMPARE(input->cellText(0), QStringLiteral("7"));
     }
 
     void theErrorBoxIsAnAlertWithItsMessage() {
@@ -505,11 +503,13 @@ class AccessibilityTest : public WindowFixture {
     }
 
     void buttonsKeepTheirPressAction() {
-        for (const char *name : {"Button1", "Button2", "Button3", "Button4", "Button5"}) {
-            QAccessibleInterface *button = Iface(Button(name));
+        for (const DesignedControl &control : DesignedControls) {
+            if (!QByteArray(control.name).startsWith("Button"))
+                continue;
+            QAccessibleInterface *button = Iface(Button(control.name));
             QVERIFY(button);
             QCOMPARE(button->role(), QAccessible::PushButton);
-            QCOMPARE(button->text(QAccessible::Name), Button(name)->text());
+            QCOMPARE(button->text(QAccessible::Name), QString::fromUtf8(control.caption));
             QVERIFY(button->actionInterface());
             QVERIFY(button->actionInterface()->actionNames().contains(
                 QAccessibleActionInterface::pressAction()));

@@ -50,7 +50,7 @@ class ClipboardTest : public WindowFixture {
         Keys(keys);
         Key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(Clipboard(), copied);
-        QVERIFY(!g->EditorMode());
+        QVERIFY(!g->isEditing());
     }
 
     void pasteRow_data() {
@@ -101,15 +101,15 @@ class ClipboardTest : public WindowFixture {
         QFETCH(int, lastPasted);
         SetInput({"a", "b", "c", "d", "e", "f", "g", "h"});
         input->setColCount(5);
-        input->SetCurrentCell(col);
+        input->setCurrentColumn(col);
         SetClipboard(clipboard);
         QSignalSpy changed(input->model(), &QAbstractItemModel::dataChanged);
 
         Paste();
-        QCOMPARE(TextsOf(input, 8), texts);
+        QCOMPARE(CellsOf(input, 8), texts);
         QCOMPARE(input->ColCount(), columns);
-        QCOMPARE(input->Col(), col);
-        QVERIFY(!input->EditorMode());
+        QCOMPARE(input->currentColumn(), col);
+        QVERIFY(!input->isEditing());
         // One notification, for the pasted cells that were already shown.
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.front().at(0).toModelIndex().column(), col);
@@ -117,16 +117,16 @@ class ClipboardTest : public WindowFixture {
     }
 
     void pasteInAnOpenEditorIsTheEditorsOwn() {
-        input->SetCells(0, "12");
+        input->setCellText(0, "12");
         Key(Qt::Key_F2);
         Key(Qt::Key_Left);
         SetClipboard("34");
         Paste();
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         QCOMPARE(Editor()->text(), QStringLiteral("1342"));
         QCOMPARE(Editor()->cursorPosition(), 3);
-        QCOMPARE(input->Cells(0), QStringLiteral("1342"));
-        QCOMPARE(input->Cells(1), QString());
+        QCOMPARE(input->cellText(0), QStringLiteral("1342"));
+        QCOMPARE(input->cellText(1), QString());
         QCOMPARE(input->ColCount(), 5);
     }
 
@@ -139,7 +139,7 @@ class ClipboardTest : public WindowFixture {
         QSignalSpy changed(output->model(), &QAbstractItemModel::dataChanged);
         Paste();
         QCOMPARE(CellsOf(output), (QStringList{"1", "2"}));
-        QCOMPARE(TextsOf(output, 3), (QStringList{"1", "2", ""}));
+        QCOMPARE(CellsOf(output, 3), (QStringList{"1", "2", ""}));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(CellsOf(input), (QStringList{"1", "2"}));
     }
@@ -161,11 +161,11 @@ class ClipboardTest : public WindowFixture {
         qInfo("Pasting %d values took %lld ms", count, static_cast<long long>(timer.elapsed()));
         QCOMPARE(input->ColCount(), count);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(input->Col(), 0);
-        QCOMPARE(input->Cells(0), QStringLiteral("0"));
-        QCOMPARE(input->Cells(1), QStringLiteral("-1"));
-        QCOMPARE(input->Cells(count - 1), QStringLiteral("-999999"));
-        QCOMPARE(input->Cells(count), QString());
+        QCOMPARE(input->currentColumn(), 0);
+        QCOMPARE(input->cellText(0), QStringLiteral("0"));
+        QCOMPARE(input->cellText(1), QStringLiteral("-1"));
+        QCOMPARE(input->cellText(count - 1), QStringLiteral("-999999"));
+        QCOMPARE(input->cellText(count), QString());
     }
 };
 

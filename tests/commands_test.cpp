@@ -138,13 +138,13 @@ class CommandsTest : public WindowFixture {
         QCOMPARE(output->ColCount(), 8);
         ClickCell(output, 3);
         Key(Qt::Key_End);
-        QCOMPARE(output->Col(), 7);
+        QCOMPARE(output->currentColumn(), 7);
         SetInput({"-1", "2"});
         Click("Button5");
         QCOMPARE(output->ColCount(), 2);
         QCOMPARE(CellsOf(output), (QStringList{"2", "-1"}));
         // The current column was cut off: the new last one is current and shown.
-        QCOMPARE(output->Col(), 1);
+        QCOMPARE(output->currentColumn(), 1);
         QVERIFY(output->viewport()->rect().contains(output->visualRect(output->currentIndex())));
     }
 
@@ -155,7 +155,7 @@ class CommandsTest : public WindowFixture {
         QCOMPARE(input->ColCount(), 1);
         Click("Button2");
         QCOMPARE(input->ColCount(), 1);
-        QCOMPARE(TextsOf(input, 5), (QStringList{"a", "b", "c", "d", "e"}));
+        QCOMPARE(CellsOf(input, 5), (QStringList{"a", "b", "c", "d", "e"}));
         Click("Button1");
         Click("Button1");
         QCOMPARE(CellsOf(input), (QStringList{"a", "b", "c"}));
@@ -167,13 +167,13 @@ class CommandsTest : public WindowFixture {
 
     void minusOnTheCurrentLastColumn() {
         Key(Qt::Key_End);
-        QCOMPARE(input->Col(), 4);
+        QCOMPARE(input->currentColumn(), 4);
         Click("Button2");
-        QCOMPARE(input->Col(), 3);
+        QCOMPARE(input->currentColumn(), 3);
         QCOMPARE(SelectedColumns(input), QList<int>{3});
         // Adding a column keeps the current cell where it was.
         Click("Button1");
-        QCOMPARE(input->Col(), 3);
+        QCOMPARE(input->currentColumn(), 3);
     }
 
     void columnCountChangeCollapsesTheRange_data() {
@@ -194,10 +194,10 @@ class CommandsTest : public WindowFixture {
         Key(Qt::Key_Right, Qt::ShiftModifier);
         Key(Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(SelectedColumns(g), (QList<int>{0, 1, 2}));
-        QCOMPARE(g->Col(), 2);
+        QCOMPARE(g->currentColumn(), 2);
         SetColumnsByCommand(g, columns);
         QCOMPARE(g->ColCount(), columns);
-        QCOMPARE(g->Col(), 2);
+        QCOMPARE(g->currentColumn(), 2);
         QCOMPARE(SelectedColumns(g), QList<int>{2});
         // Shift now extends from the collapsed cell.
         FocusOn(g);
@@ -207,7 +207,7 @@ class CommandsTest : public WindowFixture {
             // The same count changes nothing.
             Click("Button5");
             QCOMPARE(SelectedColumns(output), (QList<int>{1, 2}));
-            QCOMPARE(output->Col(), 1);
+            QCOMPARE(output->currentColumn(), 1);
         }
     }
 
@@ -250,7 +250,7 @@ class CommandsTest : public WindowFixture {
         if (position == QLatin1String("start")) {
             Key(Qt::Key_Home);
         } else if (position == QLatin1String("middle")) {
-            g->SetCurrentCell(10);
+            g->setCurrentColumn(10);
         } else if (position == QLatin1String("end")) {
             Key(Qt::Key_End);
             QCOMPARE(bar->value(), bar->maximum());
@@ -258,14 +258,14 @@ class CommandsTest : public WindowFixture {
             // The current cell stays at the start, out of view.
             bar->setValue(bar->maximum());
         }
-        const int col = g->Col();
+        const int col = g->currentColumn();
         const int scrolled = bar->value();
         const std::map<int, QRect> cells = VisibleCells(g);
         QVERIFY(!cells.empty());
 
         SetColumnsByCommand(g, 21);
         QCOMPARE(g->ColCount(), 21);
-        QCOMPARE(g->Col(), col);
+        QCOMPARE(g->currentColumn(), col);
         QCOMPARE(bar->value(), scrolled);
         for (const auto &[c, rect] : cells)
             QCOMPARE(g->visualRect(g->model()->index(0, c)), rect);
@@ -300,7 +300,7 @@ class CommandsTest : public WindowFixture {
         for (int i = 0; i < 2; ++i)
             Click("Button2");
         QCOMPARE(input->ColCount(), 3);
-        input->SetCells(3, "kept");
+        input->setCellText(3, "kept");
         const QStringList outputBefore = CellsOf(output);
         Click("Button3");
         const QStringList texts = CellsOf(input);
@@ -309,7 +309,7 @@ class CommandsTest : public WindowFixture {
             const int v = t.toInt(&ok);
             QVERIFY2(ok && v >= -50 && v <= 49, qPrintable(t));
         }
-        QCOMPARE(input->Cells(3), QStringLiteral("kept"));
+        QCOMPARE(input->cellText(3), QStringLiteral("kept"));
         QCOMPARE(CellsOf(output), outputBefore);
         Click("Button5");
         QCOMPARE(output->ColCount(), 3);
@@ -352,15 +352,15 @@ class CommandsTest : public WindowFixture {
         Click("Button3");
         Click("Button5");
         QCOMPARE(output->ColCount(), columns);
-        QCOMPARE(TextsOf(output, columns), ExpectedArrangement(TextsOf(input, columns)));
+        QCOMPARE(CellsOf(output, columns), ExpectedArrangement(CellsOf(input, columns)));
         Click("Button2");
         QCOMPARE(input->ColCount(), columns - 1);
         // The end of the row is reachable and the window still answers.
         FocusOn(input);
         Key(Qt::Key_End);
-        QCOMPARE(input->Col(), columns - 2);
+        QCOMPARE(input->currentColumn(), columns - 2);
         Type("-1");
-        QCOMPARE(input->Cells(columns - 2), QStringLiteral("-1"));
+        QCOMPARE(input->cellText(columns - 2), QStringLiteral("-1"));
     }
 };
 

@@ -72,7 +72,7 @@ class EditingTest : public WindowFixture {
         QFETCH(int, stores);
         QFETCH(QString, typedAfter);
 
-        input->SetCells(0, QStringLiteral("1234"));
+        input->setCellText(0, QStringLiteral("1234"));
         QSignalSpy changes(input->model(), &QAbstractItemModel::dataChanged);
         switch (gesture) {
         case Gesture::Keys:
@@ -85,29 +85,29 @@ class EditingTest : public WindowFixture {
             Commit(input, commit);
             break;
         }
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         QLineEdit *editor = Editor();
         QVERIFY(editor);
         QTRY_VERIFY(editor->hasFocus());
         QCOMPARE(editor->text(), text);
         QCOMPARE(editor->selectedText(), selected);
         QCOMPARE(editor->cursorPosition(), caret);
-        QCOMPARE(input->Cells(0), text);
+        QCOMPARE(input->cellText(0), text);
         QCOMPARE(changes.count(), stores);
-        QCOMPARE(input->Col(), 0);
+        QCOMPARE(input->currentColumn(), 0);
         Type(QStringLiteral("9"));
-        QCOMPARE(input->Cells(0), typedAfter);
+        QCOMPARE(input->cellText(0), typedAfter);
     }
 
     void clickOpensOnlyTheCurrentCell() {
-        input->SetCells(1, "x");
+        input->setCellText(1, "x");
         ClickCell(input, 1);
-        QCOMPARE(input->Col(), 1);
-        QVERIFY(!input->EditorMode());
+        QCOMPARE(input->currentColumn(), 1);
+        QVERIFY(!input->isEditing());
         ClickCell(input, 1);
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         QCOMPARE(Editor()->selectedText(), QStringLiteral("x"));
-        QCOMPARE(input->Cells(1), QStringLiteral("x"));
+        QCOMPARE(input->cellText(1), QStringLiteral("x"));
     }
 
     void everyEditIsStoredAtOnce() {
@@ -115,22 +115,22 @@ class EditingTest : public WindowFixture {
         const QStringList stored{"-", "-4", "-42"};
         for (int i = 0; i < stored.size(); ++i) {
             Type(stored[i].right(1));
-            QCOMPARE(input->Cells(0), stored[i]);
+            QCOMPARE(input->cellText(0), stored[i]);
             QCOMPARE(changes.count(), i + 1);
             QCOMPARE(changes.last().at(0).toModelIndex(), input->model()->index(0, 0));
         }
         // The caret stays where the user put it although the view hands every change back.
         Key(Qt::Key_Home);
         Type("1");
-        QCOMPARE(input->Cells(0), QStringLiteral("1-42"));
+        QCOMPARE(input->cellText(0), QStringLiteral("1-42"));
         QCOMPARE(Editor()->cursorPosition(), 1);
     }
 
     void arrowsMoveTheCaretNotTheCell() {
-        input->SetCells(0, "123");
+        input->setCellText(0, "123");
         Key(Qt::Key_F2);
         Type("4");
-        QCOMPARE(input->Cells(0), QStringLiteral("1234"));
+        QCOMPARE(input->cellText(0), QStringLiteral("1234"));
         Key(Qt::Key_Home);
         Key(Qt::Key_Right);
         Type("9");
@@ -139,36 +139,36 @@ class EditingTest : public WindowFixture {
         Key(Qt::Key_Left);
         Key(Qt::Key_Left);
         Type("8");
-        QCOMPARE(input->Cells(0), QStringLiteral("192834"));
-        QCOMPARE(input->Col(), 0);
-        QVERIFY(input->EditorMode());
+        QCOMPARE(input->cellText(0), QStringLiteral("192834"));
+        QCOMPARE(input->currentColumn(), 0);
+        QVERIFY(input->isEditing());
     }
 
     void escapeDoesNothing() {
-        input->SetCells(0, "1");
+        input->setCellText(0, "1");
         Key(Qt::Key_F2);
         Type("2");
         Key(Qt::Key_Escape);
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         QCOMPARE(Editor()->text(), QStringLiteral("12"));
-        QCOMPARE(input->Cells(0), QStringLiteral("12"));
+        QCOMPARE(input->cellText(0), QStringLiteral("12"));
         // Nor on a closed editor.
         Key(Qt::Key_Return);
-        QVERIFY(!input->EditorMode());
+        QVERIFY(!input->isEditing());
         Key(Qt::Key_Escape);
-        QVERIFY(!input->EditorMode());
-        QCOMPARE(input->Cells(0), QStringLiteral("12"));
+        QVERIFY(!input->isEditing());
+        QCOMPARE(input->cellText(0), QStringLiteral("12"));
         QVERIFY(input->hasFocus());
     }
 
     void editorTakesTextsOfAnyLength() {
         const QString longText(100000, QLatin1Char('9'));
-        input->SetCells(0, longText);
+        input->setCellText(0, longText);
         Key(Qt::Key_F2);
         Type("x");
-        QCOMPARE(input->Cells(0), longText + "x");
+        QCOMPARE(input->cellText(0), longText + "x");
         Key(Qt::Key_Return);
-        QCOMPARE(input->Cells(0), longText + "x");
+        QCOMPARE(input->cellText(0), longText + "x");
     }
 
     void closing_data() {
@@ -190,33 +190,33 @@ class EditingTest : public WindowFixture {
         QFETCH(QString, focus);
         QFETCH(int, col);
         Type("15");
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         if (clickCol >= 0)
             ClickCell(input, clickCol);
         else
             Keys(keys);
-        QVERIFY(!input->EditorMode());
+        QVERIFY(!input->isEditing());
         QVERIFY(!Editor());
         QCOMPARE(Focused()->objectName(), focus);
-        QCOMPARE(input->Col(), col);
-        QCOMPARE(input->Cells(0), QStringLiteral("15"));
+        QCOMPARE(input->currentColumn(), col);
+        QCOMPARE(input->cellText(0), QStringLiteral("15"));
     }
 
     void textInAnOpenEditorCountsForTheCommand() {
         SetInput({"1", "-2", "3"});
         Key(Qt::Key_End);
         Type("-9");
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         Click("Button5");
-        QVERIFY(!input->EditorMode());
+        QVERIFY(!input->isEditing());
         QCOMPARE(CellsOf(output), (QStringList{"1", "-2", "-9"}));
         // Also for a press that does not come from the mouse, as a screen reader's.
         input->setFocus();
         Key(Qt::Key_Home);
         Type("0");
-        QVERIFY(input->EditorMode());
+        QVERIFY(input->isEditing());
         Button("Button5")->click();
-        QVERIFY(!input->EditorMode());
+        QVERIFY(!input->isEditing());
         QCOMPARE(CellsOf(output), (QStringList{"0", "-2", "-9"}));
     }
 
@@ -227,13 +227,13 @@ class EditingTest : public WindowFixture {
         QTRY_VERIFY(output->hasFocus());
         for (const Qt::Key key : {Qt::Key_5, Qt::Key_F2, Qt::Key_Return, Qt::Key_Backspace}) {
             Key(key);
-            QVERIFY2(!output->EditorMode(), qPrintable(QKeySequence(key).toString()));
+            QVERIFY2(!output->isEditing(), qPrintable(QKeySequence(key).toString()));
         }
         Commit(output, QStringLiteral("7"));
         ClickCell(output, 0);
         ClickCell(output, 0);
         DoubleClickCell(output, 1);
-        QVERIFY(!output->EditorMode());
+        QVERIFY(!output->isEditing());
         QCOMPARE(CellsOf(output), (QStringList{"4", "-4"}));
     }
 };

@@ -81,6 +81,11 @@ class ErrorBoxTest : public WindowFixture {
         // Each of CR and LF shows as a line break; the copy has them as they were.
         row("CR LF", {"1\r\n2"}, "1\r\n2", "1\n\n2");
         row("outside the BMP", {"\U0001F600"}, "\U0001F600", "\U0001F600");
+        // The cell's text is named whole, past a NUL character.
+        const QString nul = QString::fromUtf8("1\0"
+                                              "2",
+                                              3);
+        row("NUL", {nul}, nul, nul);
     }
     void errorNamesTheFirstBadCellAndChangesNothing() {
         QFETCH(QStringList, texts);
@@ -153,7 +158,7 @@ class ErrorBoxTest : public WindowFixture {
                                                                    .arg(box.frame.width())
                                                                    .arg(box.frame.height())));
         QVERIFY(box.scrolls);
-        QCOMPARE(input->Cells(1), huge);
+        QCOMPARE(input->cellText(1), huge);
         // Many lines, each kept to the box's width.
         const std::vector<SeenBox> small = Run({"1.5"});
         QCOMPARE(small.size(), std::size_t{1});

@@ -3,6 +3,7 @@
 // the one the main window shows.
 #include "TApplication.h"
 #include "UnitMain.h"
+#include "WindowTestSupport.h"
 
 #include <QFile>
 #include <QIcon>
@@ -61,10 +62,6 @@ class IconTest : public QObject {
     }
 };
 
-int main(int argc, char *argv[]) {
-    TApplication application(argc, argv);
-    IconTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SIGNROW_WINDOW_TEST_MAIN(IconTest)
 
 #include "icon_test.moc"

@@ -52,11 +52,11 @@ class KeysMouseTest : public WindowFixture {
         for (const auto &step : steps) {
             Key(step.key, step.modifiers);
             const QString what = QKeySequence(step.key | step.modifiers).toString();
-            QVERIFY2(g->Col() == step.col, qPrintable(what));
+            QVERIFY2(g->currentColumn() == step.col, qPrintable(what));
             QVERIFY2(SelectedColumns(g) == step.selected, qPrintable(what));
         }
         // The cell editor never opened on moves.
-        QVERIFY(!g->EditorMode());
+        QVERIFY(!g->isEditing());
         QVERIFY(g->hasFocus());
     }
 
@@ -95,7 +95,7 @@ class KeysMouseTest : public WindowFixture {
         FocusGrid(grid);
         if (place.endsWith(QLatin1String("editor"))) {
             Key(Qt::Key_F2);
-            QVERIFY(grid->EditorMode());
+            QVERIFY(grid->isEditing());
         }
         // A window smaller than its controls, scrolled half-way both ways: any key that reaches
         // the window's scroll area moves one of its bars.
@@ -115,7 +115,7 @@ class KeysMouseTest : public WindowFixture {
         QCOMPARE(bars[0]->value(), horizontal);
         QCOMPARE(bars[1]->value(), vertical);
         QCOMPARE(Focused(), focus);
-        QCOMPARE(grid->EditorMode(), place.endsWith(QLatin1String("editor")));
+        QCOMPARE(grid->isEditing(), place.endsWith(QLatin1String("editor")));
     }
 
     void tabMovesOnInASmallWindow_data() {
@@ -221,13 +221,13 @@ class KeysMouseTest : public WindowFixture {
         QFETCH(QList<int>, dragged);
         TStringGrid *g = Grid(grid);
         ClickCell(g, 1);
-        QCOMPARE(g->Col(), 1);
+        QCOMPARE(g->currentColumn(), 1);
         ClickCell(g, 3, Qt::ShiftModifier);
-        QCOMPARE(g->Col(), 3);
+        QCOMPARE(g->currentColumn(), 3);
         QCOMPARE(SelectedColumns(g), (QList<int>{1, 2, 3}));
         Drag(g, 0, 2);
         QCOMPARE(SelectedColumns(g), dragged);
-        QVERIFY(!g->EditorMode());
+        QVERIFY(!g->isEditing());
     }
 
     void doubleClickOnAnotherCellOnlyMakesItCurrent_data() {
@@ -238,11 +238,11 @@ class KeysMouseTest : public WindowFixture {
     void doubleClickOnAnotherCellOnlyMakesItCurrent() {
         QFETCH(QString, grid);
         TStringGrid *g = Grid(grid);
-        g->SetCells(3, "7");
+        g->setCellText(3, "7");
         DoubleClickCell(g, 3);
-        QCOMPARE(g->Col(), 3);
-        QVERIFY(!g->EditorMode());
-        QCOMPARE(g->Cells(3), QStringLiteral("7"));
+        QCOMPARE(g->currentColumn(), 3);
+        QVERIFY(!g->isEditing());
+        QCOMPARE(g->cellText(3), QStringLiteral("7"));
     }
 
     void doubleClickOnTheCurrentCellActsAsOneClick_data() {
@@ -253,7 +253,7 @@ class KeysMouseTest : public WindowFixture {
     }
     void doubleClickOnTheCurrentCellActsAsOneClick() {
         QFETCH(QString, text);
-        input->SetCells(0, text);
+        input->setCellText(0, text);
         ClickCell(input, 0);
         QVERIFY(Editor());
         const QString clickedText = Editor()->text();
@@ -264,14 +264,14 @@ class KeysMouseTest : public WindowFixture {
         OpenWindow();
         if (QTest::currentTestFailed())
             return;
-        input->SetCells(0, text);
+        input->setCellText(0, text);
         DoubleClickCell(input, 0);
         QVERIFY(Editor());
         QCOMPARE(Editor()->text(), clickedText);
         QCOMPARE(Editor()->selectedText(), clickedSelection);
         QCOMPARE(Editor()->cursorPosition(), clickedCaret);
         Type("5");
-        QCOMPARE(input->Cells(0), QStringLiteral("5"));
+        QCOMPARE(input->cellText(0), QStringLiteral("5"));
     }
 };
 

@@ -59,7 +59,7 @@ class LayoutTest : public WindowFixture {
         for (TStringGrid *grid : {input, output}) {
             QCOMPARE(grid->ColCount(), 5);
             QCOMPARE(CellsOf(grid), QStringList(5, QString()));
-            QCOMPARE(grid->Col(), 0);
+            QCOMPARE(grid->currentColumn(), 0);
             // One row and no fixed cells: the first cell starts at the top left of the view.
             QCOMPARE(grid->model()->rowCount(), 1);
             QCOMPARE(CellRect(grid, 0).topLeft(), QPoint(0, 0));
@@ -72,9 +72,9 @@ class LayoutTest : public WindowFixture {
             QVERIFY(!grid->verticalScrollBar()->isVisible());
             QVERIFY(!grid->tabKeyNavigation());
         }
-        QVERIFY(input->Options() & TStringGrid::goEditing);
-        QVERIFY(!(output->Options() & TStringGrid::goEditing));
-        QVERIFY(output->Options() & TStringGrid::goRangeSelect);
+        QVERIFY(input->options() & TStringGrid::goEditing);
+        QVERIFY(!(output->options() & TStringGrid::goEditing));
+        QVERIFY(output->options() & TStringGrid::goRangeSelect);
         QVERIFY(!(output->model()->flags(output->model()->index(0, 0)) & Qt::ItemIsEditable));
         QCOMPARE(input->accessibleName(), QStringLiteral("Input"));
         QCOMPARE(output->accessibleName(), QStringLiteral("Output"));
@@ -85,27 +85,12 @@ class LayoutTest : public WindowFixture {
             QCOMPARE(Describe(window.pixel(at)), Describe(face));
     }
 
-    void controlsKeepTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("Input") << "Input" << QRect(8, 8, 320, 49) << "";
-        QTest::newRow("Button1") << "Button1" << QRect(8, 72, 33, 25) << "+";
-        QTest::newRow("Button2") << "Button2" << QRect(47, 72, 32, 25) << "-";
-        QTest::newRow("Button3") << "Button3" << QRect(96, 72, 75, 25) << "random";
-        QTest::newRow("Button4") << "Button4" << QRect(8, 112, 75, 25) << "выход";
-        QTest::newRow("Button5") << "Button5" << QRect(192, 72, 75, 25) << "выполнить";
-        QTest::newRow("Output") << "Output" << QRect(8, 144, 320, 57) << "";
-    }
+    void controlsKeepTheirPlaces_data() { AddDesignedControlRows(); }
     void controlsKeepTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
         QFETCH(QString, caption);
-        auto *control = form->findChild<QWidget *>(name);
-        QVERIFY(control);
-        // Places are relative to the client area, which is the top left of the scrolled page.
-        QCOMPARE(control->mapTo(form.get(), QPoint(0, 0)), geometry.topLeft());
-        QCOMPARE(control->size(), geometry.size());
+        QWidget *control = DesignedControlInPlace(form.get());
+        if (!control)
+            return;
         QCOMPARE(control->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(QFontInfo(control->font()).pixelSize(), 11);
         QVERIFY(!control->font().bold() && !control->font().italic());
@@ -171,7 +156,7 @@ class LayoutTest : public WindowFixture {
         QFETCH(QString, grid);
         TStringGrid *g = Grid(grid);
         // Cells 1 and 2 are plain (not current); cell 2 is empty.
-        g->SetCells(1, QString(40, QLatin1Char('8')));
+        g->setCellText(1, QString(40, QLatin1Char('8')));
         const QImage image = Grab(g);
         const QRect cell = CellRect(g, 1);
         const QFontMetrics metrics(g->font());
@@ -193,7 +178,7 @@ class LayoutTest : public WindowFixture {
     }
 
     void editorTextStaysWhereTheCellDrewIt() {
-        input->SetCells(0, QStringLiteral("88"));
+        input->setCellText(0, QStringLiteral("88"));
         const QRect cell = CellRect(input, 0);
         const int advance = QFontMetrics(input->font()).horizontalAdvance(QLatin1Char('8'));
         const QImage closed = Grab(input);

@@ -6,7 +6,7 @@
 #include "TApplication.h"
 #include "TStringGrid.h"
 #include "UnitMain.h"
-#include "monkey/BoxReader.h"
+#include "WindowTestSupport.h"
 #include "monkey/Describe.h"
 #include "monkey/WindowModel.h"
 #include "row/Row.h"
@@ -40,29 +40,6 @@ namespace {
 
 // The error box's caption: the title made from this executable's file name.
 const QString BoxTitle = QStringLiteral("monkey_test");
-
-// Reads and dismisses every box from a repeating 0 ms timer, which also runs inside a box's
-// own event loop.
-class BoxWatcher {
-  public:
-    BoxWatcher() {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *box = QApplication::activeModalWidget();
-            if (!box || !box->isVisible())
-                return;
-            m_seen.push_back(ReadBox(box));
-            DismissBox(box);
-        });
-        m_timer.start();
-    }
-
-    const std::vector<SeenBox> &Seen() const { return m_seen; }
-
-  private:
-    QTimer m_timer;
-    std::vector<SeenBox> m_seen;
-};
 
 // The check macros build their message only on failure and leave the calling function with
 // false, so the caller's caller can stop as well.
@@ -564,7 +541,7 @@ class Monkey {
         MONKEY_COMPARE(m_input->ColCount(), n, "input columns");
         std::vector<std::int32_t> values;
         for (int c = 0; c < n; ++c) {
-            const QByteArray utf8 = m_input->Cells(c).toUtf8();
+            const QByteArray utf8 = m_input->cellText(c).toUtf8();
             std::int32_t value = 0;
             MONKEY_VERIFY(row::TryCellToInt(std::string_view(utf8.constData(),
                                                              static_cast<std::size_t>(utf8.size())),
@@ -588,9 +565,8 @@ class Monkey {
             MONKEY_COMPARE(static_cast<int>(m_boxes.Seen().size()), m_boxesExpected, "error boxes");
             const SeenBox &box = m_boxes.Seen().back();
             MONKEY_COMPARE(box.title, BoxTitle, "error box caption");
-            MONKEY_VERIFY(Shows(box, *run.box),
-                          QStringLiteral("the error box shows %1; it shows %2")
-                              .arg(Shown(*run.box), Shown(box.texts)));
+            // Its text exactly, as selecting all of it and copying gives it back.
+            MONKEY_COMPARE(box.copied, *run.box, "error box text");
             // The focus comes back to the button once the window is active again.
             static_cast<void>(QTest::qWaitFor(
                 [this] { return QApplication::focusWidget() == WidgetOf(m_model.Focus()); }));
@@ -631,7 +607,8 @@ class Monkey {
         const QString name = grid->objectName();
         MONKEY_COMPARE(grid->ColCount(), expected.colCount, name + QStringLiteral(" columns"));
         MONKEY_VERIFY(grid->currentIndex().isValid(), name + QStringLiteral(" has a current cell"));
-        MONKEY_COMPARE(grid->Col(), expected.col, name + QStringLiteral(" current column"));
+        MONKEY_COMPARE(grid->currentColumn(), expected.col,
+                       name + QStringLiteral(" current column"));
         MONKEY_COMPARE(RangeOf(grid), RangeOf(expected), name + QStringLiteral(" selected range"));
         return true;
     }
@@ -648,15 +625,15 @@ class Monkey {
         MONKEY_STEP(CheckGrid(m_input, m_model.Input()));
         MONKEY_STEP(CheckGrid(m_output, m_model.Output()));
         const std::optional<monkey::Editor> &expected = m_model.OpenEditor();
-        MONKEY_COMPARE(m_input->EditorMode(), expected.has_value(), "input editor open");
-        MONKEY_VERIFY(!m_output->EditorMode(), "output never edits");
+        MONKEY_COMPARE(m_input->isEditing(), expected.has_value(), "input editor open");
+        MONKEY_VERIFY(!m_output->isEditing(), "output never edits");
         QLineEdit *editor = expected ? Editor() : nullptr;
         MONKEY_VERIFY(!expected || editor, "the open editor shows");
         QWidget *expectedFocus = expected ? editor : WidgetOf(m_model.Focus());
         MONKEY_VERIFY(QApplication::focusWidget() == expectedFocus,
                       QStringLiteral("focus on %1, expected %2")
                           .arg(NameOf(QApplication::focusWidget()), NameOf(expectedFocus)));
-        const QString cell = m_input->Cells(m_model.Input().col);
+        const QString cell = m_input->cellText(m_model.Input().col);
         MONKEY_COMPARE(cell, m_model.CurrentText(), "current input cell");
         if (editor) {
             MONKEY_COMPARE(editor->text(), cell, "editor text and its cell");
@@ -682,7 +659,7 @@ class Monkey {
             const Grid &expected = grid == m_input ? m_model.Input() : m_model.Output();
             const int written = static_cast<int>(expected.cells.size());
             for (int c = 0; c < std::max(written, expected.colCount) + 2; ++c)
-                MONKEY_COMPARE(grid->Cells(c), expected.Cell(c),
+                MONKEY_COMPARE(grid->cellText(c), expected.Cell(c),
                                QStringLiteral("%1 column %2").arg(grid->objectName()).arg(c));
         }
         return true;
@@ -697,7 +674,7 @@ class Monkey {
     std::deque<QString> m_trail;
 
     WindowModel m_model;
-    BoxWatcher m_boxes; // for the whole session: reads and dismisses every box
+    BoxWatcher m_boxes; // for the whole session: reads and dismisses every box with its OK
     int m_boxesExpected = 0;
     std::array<std::unique_ptr<QAbstractItemModelTester>, 2> m_testers;
     std::unique_ptr<TForm1> m_form;
@@ -780,10 +757,6 @@ class MonkeyTest : public QObject {
     }
 };
 
-int main(int argc, char *argv[]) {
-    TApplication app(argc, argv);
-    MonkeyTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SIGNROW_WINDOW_TEST_MAIN(MonkeyTest)
 
 #include "monkey_test.moc"

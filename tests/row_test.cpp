@@ -357,7 +357,7 @@ TEST(ArrangeBySign, MatchesTheReferenceOnRandomRows) {
         row::ArrangeBySign(fast);
         ReferenceArrange(slow);
         ASSERT_EQ(fast, slow) << "round " << round;
-        // The command arranges while it reads, on its own path.
+        // The whole command, from texts to texts, agrees too.
         ASSERT_EQ(row::RunArrangement(row::FormatRow(values)), row::FormatRow(slow))
             << "round " << round;
     }

@@ -68,25 +68,8 @@ class ScaledWindowTest : public QObject {
             QVERIFY(area.contains(form->frameGeometry()));
     }
 
-    void controlsKeepTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("geometry");
-        QTest::newRow("Input") << "Input" << QRect(8, 8, 320, 49);
-        QTest::newRow("Button1") << "Button1" << QRect(8, 72, 33, 25);
-        QTest::newRow("Button2") << "Button2" << QRect(47, 72, 32, 25);
-        QTest::newRow("Button3") << "Button3" << QRect(96, 72, 75, 25);
-        QTest::newRow("Button4") << "Button4" << QRect(8, 112, 75, 25);
-        QTest::newRow("Button5") << "Button5" << QRect(192, 72, 75, 25);
-        QTest::newRow("Output") << "Output" << QRect(8, 144, 320, 57);
-    }
-    void controlsKeepTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, geometry);
-        auto *control = form->findChild<QWidget *>(name);
-        QVERIFY(control);
-        QCOMPARE(control->mapTo(form.get(), QPoint(0, 0)), geometry.topLeft());
-        QCOMPARE(control->size(), geometry.size());
-    }
+    void controlsKeepTheirPlaces_data() { AddDesignedControlRows(); }
+    void controlsKeepTheirPlaces() { DesignedControlInPlace(form.get()); }
 
     void errorBoxIsSharpAndOnTheScreen() {
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -102,10 +85,6 @@ class ScaledWindowTest : public QObject {
     }
 };
 
-int main(int argc, char *argv[]) {
-    TApplication app(argc, argv);
-    ScaledWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SIGNROW_WINDOW_TEST_MAIN(ScaledWindowTest)
 
 #include "scaled_window_test.moc"

@@ -3,7 +3,6 @@
 #include "ShellRules.h"
 #include "TErrorBox.h"
 #include "TStringGridAccessible.h"
-#include "row/Row.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -42,13 +41,13 @@ QIcon MainIcon() {
     return icon;
 }
 
+TApplication::MessageReader messageReader = nullptr;
+
 QString MessageOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(std::move(error));
-    } catch (const row::EConvertError &e) {
-        return QString::fromStdString(e.message());
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return messageReader ? messageReader(e) : QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
@@ -68,6 +67,10 @@ QString TApplication::Title() {
     return shell::TitleFromFileName(QCoreApplication::applicationFilePath());
 }
 
+void TApplication::SetMessageReader(MessageReader reader) noexcept {
+    messageReader = reader;
+}
+
 void TApplication::HandleException(std::exception_ptr error) noexcept {
     try {
         const QPointer<QWidget> focus = QApplication::focusWidget();
@@ -80,14 +83,5 @@ void TApplication::HandleException(std::exception_ptr error) noexcept {
             focus->setFocus(Qt::OtherFocusReason);
     } catch (...) {
         // Nothing sensible is left to show; the event loop goes on.
-    }
-}
-
-bool TApplication::notify(QObject *receiver, QEvent *event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        HandleException(std::current_exception());
-        return true;
     }
 }

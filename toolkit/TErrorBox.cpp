@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -65,45 +66,23 @@ class MessageView : public QPlainTextEdit {
     const QString m_text;
 };
 
-// The characters at which the view's document starts a new paragraph.
-bool EndsParagraph(QChar c) {
-    return c == u'\n' || c == QChar::ParagraphSeparator || c == QChar(0xfdd0) || c == QChar(0xfdd1);
-}
-
 struct TextExtent {
     qreal width = 0;  // of the widest line
     qreal height = 0; // of all lines
     bool tooTall = false;
 };
 
-// Lays the text out as the view will, paragraph by paragraph and line by line, until it is
-// taller than `tallest`.
-TextExtent MeasureLines(const QString &text, const QFont &font, const QTextOption &option,
-                        qreal width, qreal tallest) {
-    TextExtent extent;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && !EndsParagraph(text[end]))
-            ++end;
-        QTextLayout layout(text.mid(start, end - start), font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLeadingIncluded(true);
-            line.setLineWidth(width);
-            extent.height += line.height();
-            extent.width = std::max(extent.width, line.naturalTextWidth());
-            if (extent.height > tallest) {
-                extent.tooTall = true;
-                break;
-            }
-        }
-        layout.endLayout();
-        if (extent.tooTall)
-            break;
-        start = end + 1;
-    }
-    return extent;
+// Lays the text out in a document at the view's font, options and width.
+TextExtent MeasureDocument(const QString &text, const QFont &font, const QTextOption &option,
+                           qreal width, qreal tallest) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font);
+    document.setDefaultTextOption(option);
+    document.setPlainText(text);
+    document.setTextWidth(width);
+    const QSizeF size = document.size();
+    return {document.idealWidth(), size.height(), size.height() > tallest};
 }
 
 // The text's extent in the view, or that it is too tall for it. The lines of a text begin as
@@ -113,10 +92,10 @@ TextExtent Measure(const QString &text, const QFont &font, const QTextOption &op
                    qreal tallest) {
     for (qsizetype part = 4096;; part *= 2) {
         if (part >= text.size())
-            return MeasureLines(text, font, option, width, tallest);
+            return MeasureDocument(text, font, option, width, tallest);
         if (text[part - 1].isHighSurrogate())
             ++part;
-        const TextExtent extent = MeasureLines(text.left(part), font, option, width, tallest);
+        const TextExtent extent = MeasureDocument(text.left(part), font, option, width, tallest);
         if (extent.tooTall)
             return extent;
     }
@@ -161,12 +140,14 @@ class TErrorBoxAccessible : public QAccessibleWidget {
         : QAccessibleWidget(box, QAccessible::AlertMessage) {}
 
     QString text(QAccessible::Text t) const override {
-        const auto *box = static_cast<const TErrorBox *>(widget());
         switch (t) {
         case QAccessible::Name:
-            return box->windowTitle();
+            return widget()->windowTitle();
         case QAccessible::Description:
-            return box->Text();
+            if (const auto *view = dynamic_cast<const MessageView *>(
+                    widget()->findChild<QPlainTextEdit *>(QStringLiteral("message"))))
+                return view->Text();
+            return {};
         default:
             return QAccessibleWidget::text(t);
         }

@@ -17,8 +17,6 @@ class TErrorBox : public QDialog {
   public:
     TErrorBox(const QString &caption, const QString &text, QWidget *parent = nullptr);
 
-    const QString &Text() const { return m_text; }
-
   protected:
     // Ctrl+C where the text view does not take it copies the whole message.
     void keyPressEvent(QKeyEvent *event) override;

@@ -3,13 +3,11 @@
 #include "TApplication.h"
 #include "TCellEditor.h"
 #include "TStringGridDelegate.h"
+#include "TStringGridNotices.h"
 
-#include <QAccessible>
-#include <QClipboard>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractItemView(parent), m_model(new TStringGridModel(this)),
@@ -39,7 +38,7 @@ TStringGrid::TStringGrid(QWidget *parent)
     ApplyLines();
     // There always is a current cell. Nothing to scroll yet: scrolling a hidden view would only
     // cost the window's start a round trip to the display server.
-    SetCurrentCell(0, false);
+    setCurrentColumn(0, false);
 }
 
 TStringGrid::~TStringGrid() = default;
@@ -53,32 +52,28 @@ void TStringGrid::setColCount(int count) {
     if (count == ColCount())
         return;
     CloseEditor();
-    const int before = Col();
-    m_model->SetColCount(count);
+    const int before = currentColumn();
+    m_model->setColCount(count);
     const int col = std::min(std::max(before, 0), count - 1);
     // Scroll only when the current cell had to move; otherwise the view stays where it was.
-    SetCurrentCell(col, col != before);
+    setCurrentColumn(col, col != before);
 }
 
-void TStringGrid::setDefaultColWidth(int width) {
-    m_defaultColWidth = std::max(width, 0);
+void TStringGrid::setColumnWidth(int width) {
+    m_columnWidth = std::max(width, 0);
     ApplyLines();
 }
 
-void TStringGrid::setDefaultRowHeight(int height) {
-    m_defaultRowHeight = std::max(height, 0);
+void TStringGrid::setRowHeight(int height) {
+    m_rowHeight = std::max(height, 0);
     ApplyLines();
 }
 
 void TStringGrid::setOptions(TGridOptions options) {
     m_options = options;
-    m_model->SetEditable(options & goEditing);
+    m_model->setEditable(options & goEditing);
     setSelectionMode(options & goRangeSelect ? ContiguousSelection : SingleSelection);
     ApplyLines();
-}
-
-int TStringGrid::LineWidth() const {
-    return m_options & (goVertLine | goHorzLine) ? 1 : 0;
 }
 
 void TStringGrid::ApplyLines() {
@@ -102,8 +97,8 @@ QRect TStringGrid::visualRect(const QModelIndex &index) const {
     if (!index.isValid() || index.model() != m_model)
         return {};
     // The cell without its lines, which lie to its right and below.
-    return QRect(columnViewportPosition(index.column()), -verticalOffset(), m_defaultColWidth,
-                 m_defaultRowHeight);
+    return QRect(columnViewportPosition(index.column()), -verticalOffset(), m_columnWidth,
+                 m_rowHeight);
 }
 
 QModelIndex TStringGrid::indexAt(const QPoint &point) const {
@@ -131,8 +126,7 @@ void TStringGrid::scrollTo(const QModelIndex &index, ScrollHint) {
 }
 
 QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
-    // The grid moves its current cell itself (keyPressEvent); this serves Qt's own callers.
-    const int col = Col();
+    const int col = currentColumn();
     switch (cursorAction) {
     case MoveLeft:
     case MovePrevious:
@@ -238,8 +232,7 @@ void TStringGrid::paintEvent(QPaintEvent *event) {
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
 
-    const int lines = LineWidth();
-    if (lines == 0)
+    if (!(m_options & (goVertLine | goHorzLine)))
         return;
     // A line to the right of each cell and one below the row, over the cells only.
     QStyleOptionViewItem gridOption;
@@ -248,14 +241,18 @@ void TStringGrid::paintEvent(QPaintEvent *event) {
         static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &gridOption, this));
     painter.setPen(QPen(QColor::fromRgba(gridColor), 0));
     const int top = -verticalOffset();
-    const int bottom = top + m_defaultRowHeight;
-    for (int col = first; col <= last; ++col) {
-        const int x = columnViewportPosition(col) + m_defaultColWidth;
-        painter.drawLine(x, top, x, bottom);
+    const int bottom = top + m_rowHeight;
+    if (m_options & goVertLine) {
+        for (int col = first; col <= last; ++col) {
+            const int x = columnViewportPosition(col) + m_columnWidth;
+            painter.drawLine(x, top, x, bottom - 1 + HorzLineWidth());
+        }
     }
-    const int left = columnViewportPosition(first);
-    const int right = columnViewportPosition(last) + pitch - 1;
-    painter.drawLine(left, bottom, right, bottom);
+    if (m_options & goHorzLine) {
+        const int left = columnViewportPosition(first);
+        const int right = columnViewportPosition(last) + pitch - 1;
+        painter.drawLine(left, bottom, right, bottom);
+    }
 }
 
 void TStringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
@@ -267,7 +264,7 @@ void TStringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
     if (!topLeft.isValid() || !bottomRight.isValid())
         return;
     const QModelIndex current = currentIndex();
-    if (EditorMode() && current.column() >= topLeft.column() &&
+    if (isEditing() && current.column() >= topLeft.column() &&
         current.column() <= bottomRight.column()) {
         if (QWidget *editor = indexWidget(current))
             itemDelegateForIndex(current)->setEditorData(editor, current);
@@ -277,55 +274,40 @@ void TStringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
     const QRect shown = viewport()->rect();
     if (right > shown.left() && left <= shown.right())
         viewport()->update(shown);
-    if (QAccessible::isActive()) {
-        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
-        event.setFirstRow(0);
-        event.setLastRow(0);
-        event.setFirstColumn(topLeft.column());
-        event.setLastColumn(bottomRight.column());
-        QAccessible::updateAccessibility(&event);
-    }
+    NoticeCellsChanged(this, topLeft.column(), bottomRight.column());
 }
 
 void TStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QAbstractItemView::currentChanged(current, previous);
     // A screen reader follows the current cell of the grid that has the focus.
-    AnnounceCurrentCell();
+    NoticeCurrentCell(this);
 }
 
 void TStringGrid::selectionChanged(const QItemSelection &selected,
                                    const QItemSelection &deselected) {
     QAbstractItemView::selectionChanged(selected, deselected);
-    // One notice for the whole change, never one per cell: a range may span a million cells.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::SelectionWithin);
-        QAccessible::updateAccessibility(&event);
-    }
+    NoticeSelectionChanged(this);
 }
 
-QString TStringGrid::Cells(int col) const {
-    return m_model->Text(col);
+QString TStringGrid::cellText(int col) const {
+    return m_model->text(col);
 }
 
-void TStringGrid::SetCells(int col, const QString &text) {
+void TStringGrid::setCellText(int col, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
-    m_model->SetText(col,
+    m_model->setText(col,
                      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
-TCellTexts::View TStringGrid::RowTexts(int n) const {
-    return m_model->Texts(n);
+TCellTexts::View TStringGrid::rowTexts(int n) const {
+    return m_model->texts(n);
 }
 
-void TStringGrid::WriteValues(std::span<const std::int32_t> values, TFormatValue format) {
-    m_model->WriteValues(values, format);
+void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue format) {
+    m_model->writeValues(std::move(values), format);
 }
 
-void TStringGrid::ShowValues(std::vector<std::int32_t> values, TFormatValue format) {
-    m_model->ShowValues(std::move(values), format);
-}
-
-void TStringGrid::SetCurrentCell(int col, bool scroll) {
+void TStringGrid::setCurrentColumn(int col, bool scroll) {
     const QModelIndex target = m_model->index(0, col);
     if (!target.isValid())
         return;
@@ -338,7 +320,7 @@ void TStringGrid::SetCurrentCell(int col, bool scroll) {
 void TStringGrid::MoveTo(int col, bool extend) {
     const QModelIndex target = m_model->index(0, std::clamp(col, 0, ColCount() - 1));
     if (!extend || !(m_options & goRangeSelect))
-        return SetCurrentCell(target.column());
+        return setCurrentColumn(target.column());
     if (!m_anchor.isValid())
         m_anchor = currentIndex();
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
@@ -380,79 +362,33 @@ void TStringGrid::CloseEditor() {
     }
 }
 
-void TStringGrid::MoveFocusOn(bool forward) {
-    CloseEditor();
-    focusNextPrevChild(forward);
-}
-
-QString TStringGrid::SelectionText() const {
-    int first = Col();
-    int last = first;
-    const QItemSelection selection = selectionModel()->selection();
-    if (!selection.isEmpty()) {
-        // The selection is one contiguous range of one row.
-        first = selection.front().left();
-        last = selection.front().right();
-        for (const QItemSelectionRange &range : selection) {
-            first = std::min(first, range.left());
-            last = std::max(last, range.right());
-        }
-    }
-    std::string text;
-    for (int c = first; c <= last; ++c) {
-        if (c > first)
-            text += '\t';
-        m_model->AppendText(c, text);
-    }
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void TStringGrid::Copy() const {
-    QGuiApplication::clipboard()->setText(SelectionText());
-}
-
-void TStringGrid::PasteRow(const QByteArray &utf8) {
-    const int col = Col();
-    // The pieces go into the storage first, so the columns added for them show their texts.
-    const std::size_t pieces = m_model->PasteRow(
-        col, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    const auto needed = static_cast<std::size_t>(col) + pieces;
-    if (needed > static_cast<std::size_t>(ColCount()))
-        setColCount(static_cast<int>(std::min<std::size_t>(needed, INT_MAX)));
-}
-
-void TStringGrid::Paste() {
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasText())
-        return;
-    // The text as UTF-8 bytes, as Qt reads text/plain: no QString per piece of a long row.
-    PasteRow(mime->data(QStringLiteral("text/plain")));
+void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool moveOn = hint == QAbstractItemDelegate::EditNextItem ||
+                        hint == QAbstractItemDelegate::EditPreviousItem;
+    QAbstractItemView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    if (moveOn)
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const int col = Col();
     // Every navigation key stays in the grid, with any modifier: the window's scroll area
     // would otherwise take the ones the grid has no use for.
-    switch (event->key()) {
-    case Qt::Key_Left:
-        return plain ? MoveTo(col - 1, shift) : void();
-    case Qt::Key_Right:
-        return plain ? MoveTo(col + 1, shift) : void();
-    case Qt::Key_Home:
-        return plain ? MoveTo(0, shift) : void();
-    case Qt::Key_End:
-        return plain ? MoveTo(ColCount() - 1, shift) : void();
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return; // one row: nowhere to go
-    default:
-        break;
+    const int key = event->key();
+    for (const auto &[moveKey, action] :
+         {std::pair{Qt::Key_Left, MoveLeft}, std::pair{Qt::Key_Right, MoveRight},
+          std::pair{Qt::Key_Home, MoveHome}, std::pair{Qt::Key_End, MoveEnd}}) {
+        if (key == moveKey) {
+            if (plain)
+                MoveTo(moveCursor(action, modifiers).column(), shift);
+            return;
+        }
     }
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+        key == Qt::Key_PageDown)
+        return; // one row: nowhere to go
     if (event->matches(QKeySequence::Copy))
         return Copy();
     if (event->matches(QKeySequence::Paste)) {
@@ -461,7 +397,6 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
         return;
     }
     if ((m_options & goEditing) && plain) {
-        const int key = event->key();
         if (key == Qt::Key_F2 && !shift) {
             OpenEditor(Opening::CaretAtEnd);
             return;
@@ -496,19 +431,7 @@ void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
 void TStringGrid::focusInEvent(QFocusEvent *event) {
     QAbstractItemView::focusInEvent(event);
     viewport()->update(); // the current cell's frame and the selection colour change
-    // Qt announces the grid itself once the focus has moved, after this returns; the current
-    // cell is announced after that, so a screen reader ends up on the cell.
-    if (QAccessible::isActive())
-        QMetaObject::invokeMethod(this, &TStringGrid::AnnounceCurrentCell, Qt::QueuedConnection);
-}
-
-void TStringGrid::AnnounceCurrentCell() {
-    const QModelIndex current = currentIndex();
-    if (!QAccessible::isActive() || !current.isValid() || !hasFocus())
-        return;
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(current.column());
-    QAccessible::updateAccessibility(&event);
+    NoticeCurrentCellAfterFocusIn(this);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent *event) {

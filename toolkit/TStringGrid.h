@@ -6,7 +6,6 @@
 #include <QAbstractItemView>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 class TCellEditor;
@@ -22,16 +21,19 @@ class TStringGridDelegate;
 // selected cells, tab-separated; Ctrl+V in an editable grid pastes a row of cells.
 class TStringGrid : public QAbstractItemView {
     Q_OBJECT
-    // The setters are in lower case because the form compiler calls set<Property>.
+    // The form compiler calls set<Property>, hence setColCount.
     Q_PROPERTY(int ColCount READ ColCount WRITE setColCount)
-    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE setDefaultColWidth)
-    Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight WRITE setDefaultRowHeight)
-    Q_PROPERTY(TGridOptions Options READ Options WRITE setOptions)
+    Q_PROPERTY(int columnWidth READ columnWidth WRITE setColumnWidth)
+    Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
+    Q_PROPERTY(TGridOptions options READ options WRITE setOptions)
 
   public:
     enum TGridOption {
+        // The grid has no fixed rows or columns, so these two draw nothing; they are kept so
+        // that a form description can name them.
         goFixedVertLine = 0x01,
         goFixedHorzLine = 0x02,
+        // A line 1 pixel wide right of each cell and one below the row.
         goVertLine = 0x04,
         goHorzLine = 0x08,
         goRangeSelect = 0x10,
@@ -46,34 +48,33 @@ class TStringGrid : public QAbstractItemView {
     ~TStringGrid() override;
 
     int ColCount() const;
-    int DefaultColWidth() const { return m_defaultColWidth; }
-    int DefaultRowHeight() const { return m_defaultRowHeight; }
-    TGridOptions Options() const { return m_options; }
+    int columnWidth() const { return m_columnWidth; }
+    int rowHeight() const { return m_rowHeight; }
+    TGridOptions options() const { return m_options; }
 
     // A new count moves the current cell onto the last column if it fell out (scrolling to it)
     // and collapses any selected range onto the current cell; adding columns leaves the current
     // cell and the scroll position as they are; the same count changes nothing.
     void setColCount(int count);
-    void setDefaultColWidth(int width);
-    void setDefaultRowHeight(int height);
+    void setColumnWidth(int width);
+    void setRowHeight(int height);
     void setOptions(TGridOptions options);
 
     // Any cell, shown or not; a cell never written is empty.
-    QString Cells(int col) const;
-    void SetCells(int col, const QString &text);
+    QString cellText(int col) const;
+    void setCellText(int col, const QString &text);
 
     // The texts of columns 0..n-1 as UTF-8, read in place: valid until the grid changes.
-    TCellTexts::View RowTexts(int n) const;
-    // The texts of `values` into columns 0.. (one change notification).
-    void WriteValues(std::span<const std::int32_t> values, TFormatValue format);
-    // `values` shown in columns 0.., each formatted when a view or a reader asks for it.
-    void ShowValues(std::vector<std::int32_t> values, TFormatValue format);
+    TCellTexts::View rowTexts(int n) const;
+    // `values` into columns 0.., each formatted only when its text is read (one change
+    // notification); columns past them keep their texts.
+    void writeValues(std::vector<std::int32_t> values, TFormatValue format);
 
-    int Col() const { return currentIndex().column(); }
+    int currentColumn() const { return currentIndex().column(); }
     // Makes a column current, collapsing the selection onto it, and scrolls it into view.
-    void SetCurrentCell(int col, bool scroll = true);
+    void setCurrentColumn(int col, bool scroll = true);
 
-    bool EditorMode() const { return state() == EditingState; }
+    bool isEditing() const { return state() == EditingState; }
 
     // Where a column starts in the viewport (negative when scrolled out at the left).
     int columnViewportPosition(int col) const;
@@ -82,15 +83,14 @@ class TStringGrid : public QAbstractItemView {
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
 
-    // The selected cells (or the current one) as text, tab-separated, and the paste of a row of
-    // cells from text cut at tabs and line ends into the current cell and those to its right.
-    QString SelectionText() const;
-    void PasteRow(const QByteArray &utf8);
-
-    // Closes the editor, if open, and moves the focus to the next or previous control.
-    void MoveFocusOn(bool forward);
+    // The clipboard (TStringGridClipboard.cpp): the selected cells (or the current one) as
+    // text, tab-separated, and the paste of a row of cells from text cut at tabs and line ends
+    // into the current cell and those to its right.
+    QString selectedText() const;
+    void pasteRow(const QByteArray &utf8);
 
   protected:
+    // Every move of the current cell by a key goes through here.
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;
@@ -105,6 +105,9 @@ class TStringGrid : public QAbstractItemView {
                           const QItemSelection &deselected) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = {}) override;
+    // EditNextItem and EditPreviousItem (Tab and Shift+Tab in the editor) close the editor and
+    // move the focus to the next or previous control: the grid does not take Tab for itself.
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -121,21 +124,20 @@ class TStringGrid : public QAbstractItemView {
     void CloseEditor();
     void MoveTo(int col, bool extend);
     void ApplyLines();
-    int LineWidth() const;
-    int ColumnPitch() const { return m_defaultColWidth + LineWidth(); }
-    int RowPitch() const { return m_defaultRowHeight + LineWidth(); }
+    int VertLineWidth() const { return m_options & goVertLine ? 1 : 0; }
+    int HorzLineWidth() const { return m_options & goHorzLine ? 1 : 0; }
+    int ColumnPitch() const { return m_columnWidth + VertLineWidth(); }
+    int RowPitch() const { return m_rowHeight + HorzLineWidth(); }
     qint64 RowLength() const { return qint64(ColCount()) * ColumnPitch(); }
     void ColumnsChanged();
-    // Tells a screen reader which cell is current, while the grid has the focus.
-    void AnnounceCurrentCell();
     void Copy() const;
     void Paste();
 
     TStringGridModel *m_model;       // owned by this widget (Qt parent)
     TStringGridDelegate *m_delegate; // likewise
     QPersistentModelIndex m_anchor;  // fixed end of a range extended with Shift
-    int m_defaultColWidth = 64;
-    int m_defaultRowHeight = 24;
+    int m_columnWidth = 64;
+    int m_rowHeight = 24;
     TGridOptions m_options =
         TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
     bool m_openOnRelease = false;

@@ -22,7 +22,7 @@ TStringGrid *GridOf(const QWidget *editor) {
 
 // The editor open on a column of the grid, or null.
 TCellEditor *EditorOn(const TStringGrid *grid, int column) {
-    if (!grid->EditorMode() || grid->Col() != column)
+    if (!grid->isEditing() || grid->currentColumn() != column)
         return nullptr;
     return qobject_cast<TCellEditor *>(grid->indexWidget(grid->currentIndex()));
 }
@@ -131,7 +131,7 @@ class TCellEditorAccessible : public QAccessibleWidget,
         if (const TStringGrid *grid = GridOf(Edit())) {
             if (QAccessibleInterface *table =
                     QAccessible::queryAccessibleInterface(const_cast<TStringGrid *>(grid)))
-                if (QAccessibleInterface *cell = table->child(grid->Col()))
+                if (QAccessibleInterface *cell = table->child(grid->currentColumn()))
                     return cell;
         }
         return QAccessibleWidget::parent();
@@ -248,7 +248,7 @@ QAccessible::State TStringGridCellAccessible::state() const {
     st.editable = bool(flags & Qt::ItemIsEditable);
     st.selected = m_table->IsSelected(m_column);
     // Each grid has a current cell; only the one in the grid with the keyboard focus is focused.
-    st.focused = grid->hasFocus() && grid->Col() == m_column;
+    st.focused = grid->hasFocus() && grid->currentColumn() == m_column;
     st.invisible =
         !grid->isVisible() || !grid->visualRect(index).intersects(grid->viewport()->rect());
     return st;
@@ -359,7 +359,7 @@ void *TStringGridAccessible::interface_cast(QAccessible::InterfaceType type) {
 QAccessible::State TStringGridAccessible::state() const {
     QAccessible::State st = QAccessibleWidget::state();
     if (const TStringGrid *grid = Grid())
-        st.multiSelectable = st.extSelectable = bool(grid->Options() & TStringGrid::goRangeSelect);
+        st.multiSelectable = st.extSelectable = bool(grid->options() & TStringGrid::goRangeSelect);
     return st;
 }
 
@@ -399,7 +399,7 @@ QAccessibleInterface *TStringGridAccessible::focusChild() const {
     if (!grid)
         return nullptr;
     if (grid->hasFocus())
-        return cellAt(0, grid->Col());
+        return cellAt(0, grid->currentColumn());
     // The cell editor, while it has the focus.
     QWidget *focus = QApplication::focusWidget();
     if (focus && grid->isAncestorOf(focus))

@@ -1,7 +1,6 @@
 #include "TStringGridDelegate.h"
 
 #include "TCellEditor.h"
-#include "TStringGrid.h"
 #include "TStringGridModel.h"
 
 #include <QApplication>
@@ -28,8 +27,7 @@ void UseInactiveSelection(QStyleOptionViewItem &opt) {
 
 } // namespace
 
-TStringGridDelegate::TStringGridDelegate(TStringGrid *grid)
-    : QStyledItemDelegate(grid), m_grid(grid) {}
+TStringGridDelegate::TStringGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 void TStringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const {
@@ -39,7 +37,7 @@ void TStringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool focusedCell = opt.state & QStyle::State_HasFocus;
     if (focusedCell)
         opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    else if (!m_grid->hasFocus())
+    else if (!(opt.widget && opt.widget->hasFocus()))
         UseInactiveSelection(opt);
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
@@ -137,7 +135,6 @@ void TStringGridDelegate::StoreAndClose() {
 void TStringGridDelegate::StoreAndMoveFocus(bool forward) {
     if (auto *editor = qobject_cast<TCellEditor *>(sender())) {
         emit commitData(editor);
-        emit closeEditor(editor, NoHint);
-        m_grid->MoveFocusOn(forward);
+        emit closeEditor(editor, forward ? EditNextItem : EditPreviousItem);
     }
 }

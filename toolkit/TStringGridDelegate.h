@@ -4,17 +4,18 @@
 #include <QStyledItemDelegate>
 
 class TCellEditor;
-class TStringGrid;
 
 // Draws a grid's cells and runs its cell editor. Each text is drawn left-aligned, 2 pixels in
 // from the cell's left and top edges and clipped to the cell. The current cell of the grid that
 // has the focus is drawn plain inside a focus frame; in a grid without the focus, the selected
-// cells take the inactive selection colour. Every change in the editor is stored at once.
+// cells take the inactive selection colour. Every change in the editor is stored at once; Tab and
+// Shift+Tab close the editor with the hints EditNextItem and EditPreviousItem, and the view
+// moves the focus on.
 class TStringGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
   public:
-    explicit TStringGridDelegate(TStringGrid *grid);
+    explicit TStringGridDelegate(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -40,6 +41,5 @@ class TStringGridDelegate : public QStyledItemDelegate {
     void StoreAndMoveFocus(bool forward);
 
   private:
-    TStringGrid *m_grid;
     mutable QPointer<QWidget> m_closedEditor;
 };

@@ -17,9 +17,9 @@ QVariant TStringGridModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return Text(index.column());
+        return text(index.column());
     if (role == ShownTextRole)
-        return ShownText(index.column());
+        return shownText(index.column());
     return {};
 }
 
@@ -27,7 +27,7 @@ bool TStringGridModel::setData(const QModelIndex &index, const QVariant &value, 
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
     const QByteArray utf8 = value.toString().toUtf8();
-    SetText(index.column(),
+    setText(index.column(),
             std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     return true;
 }
@@ -41,7 +41,7 @@ Qt::ItemFlags TStringGridModel::flags(const QModelIndex &index) const {
     return f;
 }
 
-void TStringGridModel::SetColCount(int count) {
+void TStringGridModel::setColCount(int count) {
     count = std::max(count, 0);
     if (count == m_colCount)
         return;
@@ -56,47 +56,53 @@ void TStringGridModel::SetColCount(int count) {
     }
 }
 
-QString TStringGridModel::Text(int col) const {
+std::string_view TStringGridModel::TextOf(std::size_t col,
+                                          char (&buffer)[MaxValueTextLength]) const {
+    if (col < m_values.size())
+        return {buffer, m_format(m_values[col], buffer)};
+    return m_texts[col];
+}
+
+QString TStringGridModel::text(int col) const {
     if (col < 0)
         return {};
-    const auto c = static_cast<std::size_t>(col);
-    if (c < m_values.size()) {
-        char buffer[ValueTextRoom];
-        return QString::fromLatin1(buffer, static_cast<qsizetype>(m_format(m_values[c], buffer)));
-    }
-    const std::string_view text = m_texts[c];
+    char buffer[MaxValueTextLength];
+    const std::string_view text = TextOf(static_cast<std::size_t>(col), buffer);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString TStringGridModel::ShownText(int col) const {
-    if (col < 0 || static_cast<std::size_t>(col) < m_values.size())
-        return Text(col);
+QString TStringGridModel::shownText(int col) const {
+    if (col < 0)
+        return {};
+    char buffer[MaxValueTextLength];
     // A character takes at most four bytes.
     const std::string_view text =
-        m_texts[static_cast<std::size_t>(col)].substr(0, 4 * ShownTextLength);
+        TextOf(static_cast<std::size_t>(col), buffer).substr(0, 4 * ShownTextLength);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
         .left(ShownTextLength);
 }
 
-void TStringGridModel::AppendText(int col, std::string &out) const {
+void TStringGridModel::appendText(int col, std::string &out) const {
     if (col < 0)
         return;
-    const auto c = static_cast<std::size_t>(col);
-    if (c < m_values.size()) {
-        char buffer[ValueTextRoom];
-        out.append(buffer, m_format(m_values[c], buffer));
-        return;
-    }
-    out += m_texts[c];
+    char buffer[MaxValueTextLength];
+    out += TextOf(static_cast<std::size_t>(col), buffer);
 }
 
-void TStringGridModel::MaterialiseValues() {
-    if (m_values.empty())
-        return;
-    char buffer[ValueTextRoom];
-    for (std::size_t c = 0; c < m_values.size(); ++c)
-        m_texts.Set(c, std::string_view(buffer, m_format(m_values[c], buffer)));
-    std::vector<std::int32_t>().swap(m_values);
+TCellTexts &TStringGridModel::TextsToWrite(std::size_t first, std::size_t end) {
+    if (!m_values.empty()) {
+        char buffer[MaxValueTextLength];
+        for (std::size_t c = 0; c < m_values.size(); ++c) {
+            if (c < first || c >= end)
+                m_texts.Set(c, std::string_view(buffer, m_format(m_values[c], buffer)));
+        }
+        std::vector<std::int32_t>().swap(m_values);
+    }
+    return m_texts;
+}
+
+TCellTexts::View TStringGridModel::texts(int n) {
+    return TextsToWrite(0, 0).Prefix(static_cast<std::size_t>(std::max(n, 0)));
 }
 
 void TStringGridModel::NotifyChanged(int first, int last) {
@@ -105,38 +111,26 @@ void TStringGridModel::NotifyChanged(int first, int last) {
         emit dataChanged(index(0, first), index(0, last), {Qt::DisplayRole, Qt::EditRole});
 }
 
-void TStringGridModel::SetText(int col, std::string_view utf8) {
+void TStringGridModel::setText(int col, std::string_view utf8) {
     if (col < 0)
         return;
-    MaterialiseValues();
-    m_texts.Set(static_cast<std::size_t>(col), utf8);
+    const auto c = static_cast<std::size_t>(col);
+    TextsToWrite(c, c + 1).Set(c, utf8);
     NotifyChanged(col, col);
 }
 
-void TStringGridModel::WriteValues(std::span<const std::int32_t> values, TFormatValue format) {
+void TStringGridModel::writeValues(std::vector<std::int32_t> values, TFormatValue format) {
     if (values.empty())
         return;
-    MaterialiseValues();
-    m_texts.Reserve(values.size());
-    char buffer[ValueTextRoom];
-    for (std::size_t c = 0; c < values.size(); ++c)
-        m_texts.Set(c, std::string_view(buffer, format(values[c], buffer)));
-    NotifyChanged(0, static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX)) - 1);
-}
-
-void TStringGridModel::ShowValues(std::vector<std::int32_t> values, TFormatValue format) {
-    const int shown = static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX));
-    if (format != m_format)
-        MaterialiseValues();
+    const int written = static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX));
+    if (format != m_format || values.size() < m_values.size())
+        TextsToWrite(0, values.size()); // the values left past the new ones become texts
     m_format = format;
-    if (values.size() < m_values.size())
-        std::copy(values.begin(), values.end(), m_values.begin()); // the rest stay as they were
-    else
-        m_values = std::move(values);
-    NotifyChanged(0, shown - 1);
+    m_values = std::move(values);
+    NotifyChanged(0, written - 1);
 }
 
-std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
+std::size_t TStringGridModel::pasteRow(int col, std::string_view utf8) {
     if (col < 0)
         return 0;
     // One final line end ends the row rather than starting an empty cell.
@@ -144,12 +138,12 @@ std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
         utf8.remove_suffix(2);
     else if (utf8.ends_with('\n'))
         utf8.remove_suffix(1);
-    MaterialiseValues();
     const auto first = static_cast<std::size_t>(col);
     std::size_t pieces =
         1 + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(),
                                                    [](char c) { return c == '\t' || c == '\n'; }));
-    m_texts.Reserve(first + pieces);
+    TCellTexts &cells = TextsToWrite(first, first + pieces);
+    cells.Reserve(first + pieces);
     std::size_t c = first;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= utf8.size(); ++i) {
@@ -158,7 +152,7 @@ std::size_t TStringGridModel::PasteRow(int col, std::string_view utf8) {
         std::size_t end = i;
         if (i < utf8.size() && utf8[i] == '\n' && end > start && utf8[end - 1] == '\r')
             --end; // a Windows line end
-        m_texts.Set(c++, utf8.substr(start, end - start));
+        cells.Set(c++, utf8.substr(start, end - start));
         start = i + 1;
     }
     NotifyChanged(col, static_cast<int>(std::min<std::size_t>(c - 1, INT_MAX)));

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +17,11 @@ class TStringGridModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    // Writes the text of one value into `out` (room for ValueTextRoom characters) and returns
-    // its length.
+    // Writes the text of one value into `out` (room for MaxValueTextLength characters) and
+    // returns its length.
     using TFormatValue = std::size_t (*)(std::int32_t value, char *out);
-    static constexpr std::size_t ValueTextRoom = 16;
+    // The longest decimal text of a 32-bit integer: "-2147483648".
+    static constexpr std::size_t MaxValueTextLength = 11;
     // The start of a cell's text, as much as a cell can show: painting a megabyte text would
     // stall the window.
     static constexpr int ShownTextRole = Qt::UserRole + 1;
@@ -35,37 +35,42 @@ class TStringGridModel : public QAbstractTableModel {
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    void SetColCount(int count);
-    void SetEditable(bool editable) { m_editable = editable; }
+    void setColCount(int count);
+    void setEditable(bool editable) { m_editable = editable; }
 
     // Any cell, shown or not.
-    QString Text(int col) const;
-    QString ShownText(int col) const;
-    void SetText(int col, std::string_view utf8);
+    QString text(int col) const;
+    QString shownText(int col) const;
+    void setText(int col, std::string_view utf8);
     // Appends a cell's UTF-8 text to `out`.
-    void AppendText(int col, std::string &out) const;
+    void appendText(int col, std::string &out) const;
 
-    // Columns 0..n-1 read in place, for the row logic.
-    TCellTexts::View Texts(int n) const { return m_texts.Prefix(static_cast<std::size_t>(n)); }
+    // Columns 0..n-1 read in place as texts, for the row logic; values written as numbers are
+    // formatted into their columns first.
+    TCellTexts::View texts(int n);
 
-    // Writes the texts of `values` into columns 0.., one change notification for all.
-    void WriteValues(std::span<const std::int32_t> values, TFormatValue format);
-
-    // Shows `values` in columns 0.., each formatted only when asked for; they stand in for the
-    // texts of those columns until a text is written. Values shown earlier past them stay.
-    void ShowValues(std::vector<std::int32_t> values, TFormatValue format);
+    // Writes `values` into columns 0.., one change notification for all. They are kept as
+    // numbers and each is formatted only when its text is read, so a row of a million costs no
+    // text until it is shown; the first text written later turns them into texts. Columns past
+    // them keep what they held.
+    void writeValues(std::vector<std::int32_t> values, TFormatValue format);
 
     // Writes the pieces of `utf8`, cut at tabs and line ends, into columns col, col+1, ...; one
     // final line end adds no piece. Returns the number of pieces. Notifies the shown columns it
     // wrote; the caller grows the column count for the rest.
-    std::size_t PasteRow(int col, std::string_view utf8);
+    std::size_t pasteRow(int col, std::string_view utf8);
 
   private:
-    void MaterialiseValues();
+    // A cell's text: formatted into `buffer` when the column holds a value.
+    std::string_view TextOf(std::size_t col, char (&buffer)[MaxValueTextLength]) const;
+    // The texts, for writing columns [first, end): every value outside them is formatted into
+    // its column first, those inside are about to be overwritten and are dropped. Every writer
+    // of texts goes through here.
+    TCellTexts &TextsToWrite(std::size_t first, std::size_t end);
     void NotifyChanged(int first, int last);
 
     TCellTexts m_texts;
-    std::vector<std::int32_t> m_values;
+    std::vector<std::int32_t> m_values; // stand in for the texts of columns 0..size()-1
     TFormatValue m_format = nullptr;
     int m_colCount = 5;
     bool m_editable = false;
