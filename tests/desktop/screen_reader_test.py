@@ -48,6 +48,8 @@ STEPS = [
     ("Left onto a filled cell", "Left", ["5."]),
     ("F2 opens the editor", "F2", ["Input text.", "5."]),
     ("Enter finishes again", "Return", ["5."]),
+    ("Enter opens it, text selected", "Return", ["Input text.", "5 selected."]),
+    ("Enter finishes once more", "Return", ["5."]),
     ("End onto the last cell", "End", ["blank."]),
     ("Shift+Tab to Output", "shift+Tab", ["Output.", "table with 1 row 5 columns", "blank."]),
     ("Shift+Tab to выполнить", "shift+Tab", ["выполнить push button."]),
