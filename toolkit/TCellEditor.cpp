@@ -1,5 +1,7 @@
 #include "TCellEditor.h"
 
+#include "TStringGrid.h"
+
 #include <QKeyEvent>
 
 #include <limits>
@@ -57,4 +59,16 @@ void TCellEditor::keyPressEvent(QKeyEvent *event) {
 
 void TCellEditor::mouseDoubleClickEvent(QMouseEvent *event) {
     event->accept();
+}
+
+void TCellEditor::focusOutEvent(QFocusEvent *event) {
+    // The grid has already closed this editor (the view takes the focus back before hiding it).
+    const TStringGrid *grid = nullptr;
+    for (QWidget *w = parentWidget(); w && !grid; w = w->parentWidget())
+        grid = qobject_cast<TStringGrid *>(w);
+    if (!grid || grid->isEditing())
+        return QLineEdit::focusOutEvent(event);
+    // The line edit keeps the selection when the focus goes to a popup.
+    QFocusEvent keep(QEvent::FocusOut, Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(&keep);
 }

@@ -340,11 +340,14 @@ TCellEditor *TStringGrid::OpenEditor(Opening how) {
     if (!(m_options & goEditing) || !(current.flags() & Qt::ItemIsEditable))
         return nullptr;
     scrollTo(current);
-    if (state() != EditingState)
+    const bool opening = state() != EditingState;
+    if (opening)
         edit(current);
     auto *editor = qobject_cast<TCellEditor *>(indexWidget(current));
     if (!editor)
         return nullptr;
+    if (opening)
+        itemDelegateForIndex(current)->setEditorData(editor, current); // now it is shown
     if (how == Opening::SelectAll) {
         editor->selectAll();
     } else {
