@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -16,7 +18,7 @@
 namespace {
 
 constexpr const char *kHelp =
-    "Usage: signrow [--help | --version]\n"
+    "Usage: signrow [--help | --version] [Qt options]\n"
     "\n"
     "Shows a window that arranges a row of whole numbers by sign: the positive numbers first,\n"
     "then the zeros, then the negative numbers, each group in the order it was entered.\n"
@@ -24,9 +26,43 @@ constexpr const char *kHelp =
     "  -h, --help   print this help and exit\n"
     "  --version    print the version and exit\n"
     "\n"
+    "Qt's standard options are taken, among them -platform NAME (xcb, wayland, ...),\n"
+    "-display X-DISPLAY, -style NAME and -stylesheet FILE. Those that would change the window's\n"
+    "fixed title, place, size, icon or layout (-qwindowtitle, -qwindowgeometry, -qwindowicon,\n"
+    "-title, -geometry, -icon, -reverse) are refused.\n"
+    "\n"
     "The window needs a display: an X server named by DISPLAY, or a Wayland compositor named by\n"
-    "WAYLAND_DISPLAY; QT_QPA_PLATFORM chooses another Qt platform. The manual page signrow(1)\n"
-    "lists the keys and the numbers a cell accepts.\n";
+    "WAYLAND_DISPLAY. Where both are at hand it shows on the X server (XWayland), where its\n"
+    "designed place holds; QT_QPA_PLATFORM or -platform chooses another Qt platform. The manual\n"
+    "page signrow(1) lists the keys and the numbers a cell accepts.\n";
+
+// Qt's standard options that the program passes on to Qt: those followed by a value, and those
+// standing alone. Qt takes each with one dash or two.
+constexpr std::string_view kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "display", "session",
+    "style",    "stylesheet",         "name"};
+constexpr std::string_view kQtFlags[] = {"widgetcount", "nograb", "dograb"};
+// Qt's options that would set what the window fixes: its caption "Form1", its designed place
+// and size, its icon and the left-to-right places of its controls.
+constexpr std::string_view kFixedByTheWindow[] = {
+    "qwindowtitle", "qwindowgeometry", "qwindowicon", "title", "geometry", "icon", "reverse"};
+
+template <std::size_t N> bool OneOf(std::string_view name, const std::string_view (&names)[N]) {
+    return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+// An argument's option name without its one or two dashes, or empty for no option.
+std::string_view OptionName(std::string_view argument) {
+    if (argument.size() < 2 || argument.front() != '-')
+        return {};
+    argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+    return argument;
+}
+
+// Where the platform Qt is to start came from; said in the line for a platform that failed.
+enum class TPlatformSource { Qt, Environment, Argument, Chosen };
+TPlatformSource platformSource = TPlatformSource::Qt;
+QByteArray platformName;
 
 // A message Qt logged while the guard held it back, with copies of what its context points to.
 struct THeldMessage {
@@ -43,9 +79,15 @@ QString Quoted(const QByteArray &value) {
     return QLatin1Char('\'') + QString::fromLocal8Bit(value) + QLatin1Char('\'');
 }
 
+// Whether Qt said it has no Wayland platform plugin: the package qt6-wayland is missing.
+bool WaylandPluginMissing(const std::vector<THeldMessage> &messages) {
+    return std::any_of(messages.begin(), messages.end(), [](const THeldMessage &m) {
+        return m.text.contains(QLatin1String("Could not find the Qt platform plugin \"wayland\""));
+    });
+}
+
 // The one line for a window system that would not start, told from what the environment names.
-QByteArray NoDisplayLine() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+QByteArray NoDisplayLine(bool waylandPluginMissing) {
     const QByteArray x11 = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     QString displays;
@@ -57,13 +99,21 @@ QByteArray NoDisplayLine() {
     const QString advice = QStringLiteral(
         "run it in a graphical session, or choose a Qt platform with QT_QPA_PLATFORM");
     QString line;
-    if (!platform.isEmpty()) {
-        line =
-            QStringLiteral("signrow: cannot start the Qt platform %1 named by QT_QPA_PLATFORM (%2)")
-                .arg(Quoted(platform),
-                     displays.isEmpty()
-                         ? QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")
-                         : displays);
+    if (waylandPluginMissing) {
+        // The compositor may well be there: what is missing is Qt's side of it.
+        line = QStringLiteral("signrow: cannot show the window on Wayland%1: Qt's Wayland platform "
+                              "plugin is not installed (Debian package qt6-wayland)")
+                   .arg(displays.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(displays));
+    } else if (platformSource == TPlatformSource::Environment ||
+               platformSource == TPlatformSource::Argument) {
+        line = QStringLiteral("signrow: cannot start the Qt platform %1 named by %2 (%3)")
+                   .arg(Quoted(platformName),
+                        platformSource == TPlatformSource::Environment
+                            ? QStringLiteral("QT_QPA_PLATFORM")
+                            : QStringLiteral("-platform"),
+                        displays.isEmpty()
+                            ? QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")
+                            : displays);
     } else if (displays.isEmpty()) {
         line = QStringLiteral("signrow: no display to show the window on: neither DISPLAY nor "
                               "WAYLAND_DISPLAY is set; ") +
@@ -79,7 +129,12 @@ void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     if (type == QtFatalMsg) {
         // Qt aborts when a fatal handler returns. The messages held back are Qt's own detail of
         // the same failure.
-        const QByteArray line = NoDisplayLine();
+        bool missing;
+        {
+            const std::lock_guard lock(heldMutex);
+            missing = WaylandPluginMissing(held);
+        }
+        const QByteArray line = NoDisplayLine(missing);
         std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
         std::fflush(stderr);
         std::_Exit(1);
@@ -102,12 +157,61 @@ std::optional<int> HandleCommandLine(int argc, char **argv) {
             std::fputs("signrow " SIGNROW_VERSION "\n", stdout);
             return 0;
         }
-        const bool option = argument.size() > 1 && argument.front() == '-';
+        const std::string_view name = OptionName(argument);
+        const std::string_view bare = name.substr(0, name.find('='));
+        if (OneOf(name, kQtFlags))
+            continue;
+        if (OneOf(name, kQtOptionsWithValue)) {
+            if (i + 1 == argc) {
+                std::fprintf(stderr,
+                             "signrow: option '%s' needs a value (signrow --help lists "
+                             "the options)\n",
+                             argv[i]);
+                return 2;
+            }
+            ++i;
+            continue;
+        }
+        // Qt also takes the style as -style=NAME.
+        if ((bare == "style" || bare == "stylesheet") && name.size() > bare.size())
+            continue;
+        if (OneOf(bare, kFixedByTheWindow)) {
+            std::fprintf(stderr,
+                         "signrow: option '%s' is not taken: the window's title, place, size, icon "
+                         "and layout are fixed (signrow --help lists the options)\n",
+                         argv[i]);
+            return 2;
+        }
         std::fprintf(stderr, "signrow: %s '%s' (signrow --help lists the options)\n",
-                     option ? "unknown option" : "unexpected argument", argv[i]);
+                     name.empty() ? "unexpected argument" : "unknown option", argv[i]);
         return 2;
     }
     return std::nullopt;
+}
+
+QByteArray ChosenPlatform(int argc, char **argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (OptionName(argv[i]) == "platform") {
+            platformSource = TPlatformSource::Argument;
+            platformName = argv[i + 1];
+            return {};
+        }
+    }
+    if (const QByteArray named = qgetenv("QT_QPA_PLATFORM"); !named.isEmpty()) {
+        platformSource = TPlatformSource::Environment;
+        platformName = named;
+        return {};
+    }
+    const bool x11 = !qgetenv("DISPLAY").isEmpty();
+    // A Wayland session without WAYLAND_DISPLAY still has its compositor at "wayland-0".
+    const bool wayland =
+        !qgetenv("WAYLAND_DISPLAY").isEmpty() || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (!wayland)
+        return {}; // Qt's own choice is X11 already
+    platformSource = TPlatformSource::Chosen;
+    // Qt tries the platforms in turn: Wayland still serves when the X server does not answer.
+    platformName = x11 ? QByteArrayLiteral("xcb;wayland") : QByteArrayLiteral("wayland");
+    return platformName;
 }
 
 TDisplayGuard::TDisplayGuard() : m_previous(qInstallMessageHandler(HoldMessage)) {}

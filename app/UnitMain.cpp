@@ -102,8 +102,11 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    const int n = Input->ColCount();
-    Input->writeValues(row::RandomRow(static_cast<std::size_t>(n)), row::FormatValue);
+    const auto n = static_cast<std::size_t>(Input->ColCount());
+    // Drawn into the storage the input kept from the row before last, as "выполнить" does.
+    row::IntRow values = Input->takeValueStorage(n);
+    row::RandomRow(n, values);
+    Input->writeValues(std::move(values), row::FormatValue);
 }
 
 void TForm1::Button4Click() {
@@ -112,10 +115,13 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
     const int n = Input->ColCount();
-    // The row logic reads the input cells where they are stored; a refused text throws here,
-    // before either grid has changed.
-    row::IntRow arranged = row::ReadRow(Input->rowTexts(n));
-    row::ArrangeBySign(arranged);
+    // The row logic reads the input cells where they are stored, into the storage the output
+    // kept from the run before last, and arranges with the buffer kept from the last: a run on a
+    // long row touches no fresh memory. A refused text throws here, before either grid has
+    // changed.
+    row::IntRow arranged = Output->takeValueStorage(static_cast<std::size_t>(n));
+    row::ReadRow(Input->rowTexts(n), arranged);
+    row::ArrangeBySign(arranged, m_arrangeBuffer);
     Output->setColCount(n);
     // The output formats each value when it is read, as FormatRow would.
     Output->writeValues(std::move(arranged), row::FormatValue);

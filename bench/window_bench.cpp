@@ -209,18 +209,25 @@ int Memory(std::size_t n) {
     const long pasted = Usage().ru_maxrss;
     window.Click("Button5");
     const long ran = Usage().ru_maxrss;
+    // Later runs may keep storage from the runs before them.
+    window.Click("Button5");
+    window.Click("Button5");
+    const long ranAgain = Usage().ru_maxrss;
     if (window.Input()->ColCount() != static_cast<int>(n))
         std::abort();
-    std::printf("memory at %zu columns: paste %.1f, paste and выполнить %.1f bytes per column\n", n,
-                static_cast<double>(pasted - before) * 1024.0 / static_cast<double>(n),
-                static_cast<double>(ran - before) * 1024.0 / static_cast<double>(n));
+    const auto sinceStart = [&](long kib) {
+        return static_cast<double>(kib - before) * 1024.0 / static_cast<double>(n);
+    };
+    std::printf("memory at %zu columns: paste %.1f, paste and выполнить %.1f, and twice more %.1f "
+                "bytes per column\n",
+                n, sinceStart(pasted), sinceStart(ran), sinceStart(ranAgain));
     // "random" keeps the texts it overwrites as an undo step. The first overwrites the pasted
     // texts; the second the first's numbers; what each adds to the peak and to what stays
     // resident, per column.
     const auto perColumn = [n](long kib) {
         return static_cast<double>(kib) * 1024.0 / static_cast<double>(n);
     };
-    long peak = ran;
+    long peak = ranAgain;
     long resident = Resident();
     for (int press = 1; press <= 2; ++press) {
         window.Click("Button3");

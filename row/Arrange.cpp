@@ -5,12 +5,18 @@
 namespace row {
 
 void ArrangeBySign(IntRow &row) {
+    IntRow buffer;
+    ArrangeBySign(row, buffer);
+}
+
+void ArrangeBySign(IntRow &row, IntRow &negatives) {
     // Positives move left in place, negatives wait in a buffer, zeros are only counted. The
     // writes are unconditional and the indices advance by comparison results, so random signs
     // cost no mispredicted branches.
     const auto negativeCount = static_cast<std::size_t>(
         std::count_if(row.begin(), row.end(), [](std::int32_t v) { return v < 0; }));
-    IntRow negatives(negativeCount + 1); // one spare slot for the unconditional write
+    if (negatives.size() < negativeCount + 1)
+        negatives.resize(negativeCount + 1); // one spare slot for the unconditional write
     std::size_t positives = 0;
     std::size_t next = 0;
     for (const std::int32_t value : row) {

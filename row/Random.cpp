@@ -22,21 +22,32 @@ std::int32_t Draw100(std::mt19937 &generator) {
 
 } // namespace
 
-IntRow RandomRowFromSeed(std::size_t n, std::uint32_t seed) {
+void RandomRowFromSeed(std::size_t n, std::uint32_t seed, IntRow &values) {
     std::mt19937 generator(seed);
-    IntRow values(n);
+    values.resize(n);
     for (std::int32_t &value : values)
         value = Draw100(generator) - 50;
+}
+
+IntRow RandomRowFromSeed(std::size_t n, std::uint32_t seed) {
+    IntRow values;
+    RandomRowFromSeed(n, seed, values);
     return values;
 }
 
-IntRow RandomRow(std::size_t n) {
+void RandomRow(std::size_t n, IntRow &values) {
     // A fresh seed per call, from a clock that ticks in nanoseconds, so two presses of "random"
     // never start the same sequence in practice.
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
                            std::chrono::steady_clock::now().time_since_epoch())
                            .count();
-    return RandomRowFromSeed(n, static_cast<std::uint32_t>(ticks));
+    RandomRowFromSeed(n, static_cast<std::uint32_t>(ticks), values);
+}
+
+IntRow RandomRow(std::size_t n) {
+    IntRow values;
+    RandomRow(n, values);
+    return values;
 }
 
 } // namespace row

@@ -31,6 +31,15 @@ concept CellTexts = requires(const T &texts, std::size_t i) {
     { texts[i] } -> std::convertible_to<std::string_view>;
 };
 
+// Cell texts that can also give a short text packed into one 64-bit word, as compact storage
+// holds it: the text's bytes from the lowest byte up (byte k of the word is the one at address
+// k on a little-endian machine), zeros after them, and its length in the top byte; a top byte
+// above 7 for a longer text. A text is then read without a loop over its chars.
+template <typename T>
+concept PackedCellTexts = CellTexts<T> && requires(const T &texts, std::size_t i) {
+    { texts.Packed(i) } -> std::same_as<std::uint64_t>;
+};
+
 // Raised for a cell text that is not a whole number. message() holds the whole text, including
 // any NUL bytes of the cell; what() gives the same bytes as a C string, so it stops at the first
 // NUL.
@@ -59,15 +68,33 @@ inline std::int32_t CellToInt(std::string_view text);
 // Like CellToInt, without the exception: false for a refused text, `out` then untouched.
 inline bool TryCellToInt(std::string_view text, std::int32_t &out) noexcept;
 
-// Converts texts[0], texts[1], ... in that order, each read where it stands, into a row of
-// texts.size() values. The first text CellToInt refuses ends the read with its EConvertError;
-// later texts are not looked at.
-template <CellTexts Texts> IntRow ReadRow(const Texts &texts) {
+namespace detail {
+// CellToInt's most common form read from a packed text (row/RowDetail.h).
+inline bool TryPackedDecimal(std::uint64_t word, std::int32_t &out) noexcept;
+} // namespace detail
+
+// Converts texts[0], texts[1], ... in that order, each read where it stands, into `values`,
+// which ends with texts.size() values; its storage is reused, so a command that reads rows of
+// the same length again and again touches no fresh memory. The first text CellToInt refuses
+// ends the read with its EConvertError (later texts are not looked at), and `values` then holds
+// no row to use.
+template <CellTexts Texts> void ReadRow(const Texts &texts, IntRow &values) {
     const auto size = static_cast<std::size_t>(texts.size());
-    IntRow values(size);
+    values.resize(size);
     std::int32_t *out = values.data();
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < size; ++i) {
+        if constexpr (PackedCellTexts<Texts>) {
+            if (detail::TryPackedDecimal(texts.Packed(i), out[i]))
+                continue;
+        }
         out[i] = CellToInt(std::string_view(texts[i]));
+    }
+}
+
+// The same into a new row.
+template <CellTexts Texts> IntRow ReadRow(const Texts &texts) {
+    IntRow values;
+    ReadRow(texts, values);
     return values;
 }
 
@@ -79,6 +106,9 @@ constexpr int SignRank(std::int32_t value) noexcept {
 // Rearranges the row in place: positive values, then zeros, then negative values, each group in
 // its first order. Linear time; extra memory only for the negative values.
 void ArrangeBySign(IntRow &row);
+
+// The same with the negative values kept in `buffer`, whose storage is reused from call to call.
+void ArrangeBySign(IntRow &row, IntRow &buffer);
 
 // The longest text FormatValue writes: "-2147483648".
 inline constexpr std::size_t ValueTextCapacity = 11;
@@ -107,6 +137,11 @@ IntRow RandomRow(std::size_t n);
 
 // The same drawing from a given seed, so that the sequence can be checked.
 IntRow RandomRowFromSeed(std::size_t n, std::uint32_t seed);
+
+// RandomRow and RandomRowFromSeed into `values`, which ends with n values; its storage is
+// reused, so a command that draws long rows again and again touches no fresh memory.
+void RandomRow(std::size_t n, IntRow &values);
+void RandomRowFromSeed(std::size_t n, std::uint32_t seed, IntRow &values);
 
 } // namespace row
 

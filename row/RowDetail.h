@@ -74,6 +74,39 @@ inline bool TryShortDecimal(std::string_view text, std::int32_t &out) noexcept {
     return true;
 }
 
+// TryShortDecimal for a text packed as PackedCellTexts describes: an optional "+" or "-" and one
+// to seven chars in all, digits after the sign. True with the value in `out` for such a text;
+// false, with `out` untouched, for any other, which CellToInt then decides. The digits are
+// checked and summed eight at a time in the word's own bytes.
+inline bool TryPackedDecimal(std::uint64_t word, std::int32_t &out) noexcept {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const std::uint64_t size = word >> 56;
+    const std::uint64_t first = word & 0xFF;
+    const std::uint64_t negative = first == '-';
+    const std::uint64_t sign = negative | static_cast<std::uint64_t>(first == '+');
+    const std::uint64_t count = size - sign;
+    if (size > 7 || count - 1 > 6) // also no digits at all, where count wraps around
+        return false;
+    const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * count);
+    // Each digit's value in its byte. A char below "0" wraps its byte to 0x80 or more (borrowing
+    // from the next, which no longer matters), one above "9" reaches 0x80 when 0x76 is added.
+    const std::uint64_t digits = ((word >> (8 * sign)) & mask) - (0x3030303030303030u & mask);
+    if (((digits | (digits + 0x7676767676767676u)) & 0x8080808080808080u & mask) != 0)
+        return false;
+    // Moved up so that the last digit is in the top byte, with zeros before the first; then
+    // pairs, fours and eights of digits are combined by multiplication.
+    std::uint64_t v = digits << (8 * (8 - count));
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+         (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+        32;
+    const auto magnitude = static_cast<std::uint32_t>(v);
+    const auto minus = static_cast<std::uint32_t>(negative);
+    out = static_cast<std::int32_t>((magnitude ^ (0u - minus)) + minus);
+    return true;
+}
+
 inline constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                                  100000, 1000000, 10000000, 100000000, 1000000000};
 

@@ -1,13 +1,17 @@
-// The window as a screen reader sees it: the grids as tables of cells, which cell is focused and
-// what a reader is told when that or the selection changes, cells that go away under a reader,
-// rows of a million columns, and the buttons' press action.
+// The window as a screen reader sees it: a frame with its title, the grids as tables of cells,
+// which cell is focused and what a reader is told when that or the selection changes, cells that
+// go away under a reader, the open cell editor inside its cell, rows of a million columns, the
+// buttons' press action, and the error box as an alert with its message.
 #include "TApplication.h"
+#include "TErrorBox.h"
 #include "TStringGrid.h"
 #include "TStringGridAccessible.h"
 #include "UnitMain.h"
 #include "WindowFixture.h"
 
 #include <QAccessible>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -388,6 +392,114 @@ class AccessibilityTest : public WindowFixture {
         QCOMPARE(grid->selectedCells(), QList<QAccessibleInterface *>{cell});
         QCOMPARE(grid->selectedColumns(), QList<int>{n - 1});
         QVERIFY(!grid->isRowSelected(0));
+    }
+
+    void theWindowIsAFrameAndAnEmptyCellIsBlank() {
+        QAccessibleInterface *window = Iface(form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Form1"));
+        // A reader passes over a cell without a name in silence; its value stays its text.
+        SetInput({"", "0", " "});
+        const QStringList names{"blank", "0", " "};
+        for (int c = 0; c < 3; ++c) {
+            QCOMPARE(Cell(input, c)->text(QAccessible::Name), names[c]);
+            QCOMPARE(Cell(input, c)->text(QAccessible::Value), input->cellText(c));
+        }
+        QCOMPARE(CellNames(output), QStringList(5, QStringLiteral("blank")));
+    }
+
+    // F2, Enter and typing open the editor (a click does as Enter does); each time it is a text
+    // named by its grid inside the current cell, holding the cell's text, and gone from the cell
+    // again once it closes.
+    void theOpenEditorIsANamedTextInsideItsCell() {
+        struct Case {
+            Qt::Key key;
+            QString text; // after the key
+            int caret;
+        };
+        for (const Case &c : {Case{Qt::Key_F2, "-12", 3}, Case{Qt::Key_Return, "-12", 3},
+                              Case{Qt::Key_7, "7", 1}}) {
+            SetInput({"x", "-12"});
+            input->setCurrentColumn(1);
+            QAccessibleInterface *cell = Cell(input, 1);
+            QCOMPARE(cell->childCount(), 0);
+            Key(c.key);
+            QLineEdit *editor = Editor();
+            QVERIFY(editor);
+            QAccessibleInterface *text = Iface(editor);
+            QCOMPARE(cell->childCount(), 1);
+            QCOMPARE(cell->child(0), text);
+            QCOMPARE(cell->indexOfChild(text), 0);
+            QCOMPARE(text->parent(), cell);
+            QCOMPARE(Iface(input)->focusChild(), text);
+            QCOMPARE(text->role(), QAccessible::EditableText);
+            QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Input"));
+            QCOMPARE(text->text(QAccessible::Value), c.text);
+            QVERIFY(text->state().focused);
+            QVERIFY(text->state().editable);
+            QAccessibleTextInterface *chars = text->textInterface();
+            QVERIFY(chars);
+            QCOMPARE(chars->characterCount(), c.text.size());
+            // Offsets beyond either end are the ends.
+            QCOMPARE(chars->text(-5, 99), c.text);
+            QCOMPARE(chars->characterRect(static_cast<int>(c.text.size())), QRect());
+            QVERIFY(chars->characterRect(0).isValid());
+            QCOMPARE(chars->cursorPosition(), c.caret);
+            Key(Qt::Key_Return);
+            QVERIFY(!Editor());
+            QCOMPARE(cell->childCount(), 0);
+            QVERIFY(!cell->child(0));
+        }
+    }
+
+    void aReaderEditsAsTypingDoes() {
+        SetInput({"12"});
+        Key(Qt::Key_F2);
+        QAccessibleEditableTextInterface *edit = Iface(Editor())->editableTextInterface();
+        QVERIFY(edit);
+        edit->insertText(0, QStringLiteral("-"));
+        QCOMPARE(input->cellText(0), QStringLiteral("-12"));
+        edit->replaceText(1, 99, QStringLiteral("7"));
+        QCOMPARE(input->cellText(0), QStringLiteral("-7"));
+        edit->deleteText(0, 1);
+        QCOMPARE(input->cellText(0), QStringLiteral("7"));
+    }
+
+    void theErrorBoxIsAnAlertWithItsMessage() {
+        // Qt's own interface for a text view warns on standard error when a reader asks at the
+        // end of the text, as flat review does.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QTextCursor")));
+        const QString message = QStringLiteral("'1\r\n5' is not a valid integer value.");
+        QAccessible::Role role{};
+        QString name, description, read;
+        int count = -1, start = -2, end = -2;
+        QRect pastEnd, last;
+        BoxWatcher watcher([&](TErrorBox *box) {
+            QAccessibleInterface *alert = Iface(box);
+            role = alert->role();
+            name = alert->text(QAccessible::Name);
+            description = alert->text(QAccessible::Description);
+            QAccessibleTextInterface *text =
+                Iface(box->findChild<QPlainTextEdit *>())->textInterface();
+            count = text->characterCount();
+            read = text->text(0, count);
+            text->textAtOffset(count, QAccessible::LineBoundary, &start, &end);
+            text->textBeforeOffset(count, QAccessible::LineBoundary, &start, &end);
+            text->textAfterOffset(count, QAccessible::CharBoundary, &start, &end);
+            pastEnd = text->characterRect(count);
+            last = text->characterRect(count - 1);
+            BoxWatcher::ClickOk(box);
+        });
+        SetInput({"1\r\n5"});
+        Click("Button5");
+        QCOMPARE(watcher.Seen().size(), std::size_t{1});
+        QCOMPARE(role, QAccessible::AlertMessage);
+        QCOMPARE(name, TApplication::Title());
+        QCOMPARE(description, message);
+        QCOMPARE(count, message.size());
+        QCOMPARE(read, message);
+        QCOMPARE(pastEnd, QRect());
+        QVERIFY(last.isValid());
     }
 
     void buttonsKeepTheirPressAction() {

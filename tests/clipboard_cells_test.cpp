@@ -95,6 +95,12 @@ TEST(ClipboardCells, CutsATextIntoCells) {
     for (const Cut &c : cases) {
         EXPECT_EQ(Read(c.text), c.cells) << c.name;
         EXPECT_EQ(clipboard::CountCells(c.text), c.cells.size()) << c.name;
+        // A paste stores the same cells, whether the text is cut the quick way (no quote, no
+        // lone CR) or the thorough one.
+        TCellTexts texts;
+        ASSERT_EQ(clipboard::PasteCells(c.text, texts, 0), c.cells.size()) << c.name;
+        for (std::size_t i = 0; i < c.cells.size(); ++i)
+            EXPECT_EQ(texts[i], c.cells[i]) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QSignalSpy>
 
 class ClipboardTest : public WindowFixture {
@@ -203,6 +204,57 @@ class ClipboardTest : public WindowFixture {
         QCOMPARE(CellsOf(output, 3), (QStringList{"1", "2", ""}));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(CellsOf(input), (QStringList{"1", "2"}));
+    }
+
+    // Pieces of every length from 0 to 11 after every kind of line end, so that the cuts fall at
+    // every place in the sixteen-char blocks the text is searched in; the cells they replace held
+    // long texts, short texts and nothing. With a lone CR in some pieces the text is read the
+    // slower way, the CR cutting the piece.
+    void pasteCutsALongTextAtEveryPlace_data() {
+        QTest::addColumn<bool>("loneCr");
+        QTest::newRow("tabs and line ends") << false;
+        QTest::newRow("lone CRs as well") << true;
+    }
+    void pasteCutsALongTextAtEveryPlace() {
+        QFETCH(bool, loneCr);
+        const QString ends[] = {"\t", "\n", "\r\n", "\t"};
+        QStringList pieces;
+        QString text;
+        for (int i = 0; i < 120; ++i) {
+            QString piece = QString::number(i).repeated(4).left(i % 12);
+            if (i > 0)
+                text += ends[i % 4];
+            if (loneCr && i % 7 == 3) {
+                text += QStringLiteral("\rz") + piece; // the CR ends a line: an empty cell first
+                pieces << QString() << QStringLiteral("z") + piece;
+                continue;
+            }
+            text += piece;
+            pieces << piece;
+        }
+        QStringList before;
+        for (int i = 0; i < 100; ++i)
+            before << (i % 3 == 0   ? QStringLiteral("a long text of a cell")
+                       : i % 3 == 1 ? "x"
+                                    : "");
+        SetInput(before);
+        input->setCurrentColumn(1);
+        SetClipboard(text);
+        Paste();
+        const int columns = 1 + static_cast<int>(pieces.size());
+        QCOMPARE(input->ColCount(), columns);
+        QCOMPARE(CellsOf(input, columns + 1),
+                 QStringList{"a long text of a cell"} + pieces + QStringList{""});
+    }
+
+    // An owner that offers UTF-8 text as such is read in that form, bytes as they stand; a C
+    // string's final NUL is not part of the text.
+    void pasteTakesTheUtf8TextAsOffered() {
+        auto *mime = new QMimeData;
+        mime->setData(QStringLiteral("text/plain;charset=utf-8"), QByteArray("пять\t-6\0", 12));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        Paste();
+        QCOMPARE(CellsOf(input, 3), (QStringList{"пять", "-6", ""}));
     }
 
     void pasteOfAMillionValues() {

@@ -245,6 +245,46 @@ class GridModelTest : public QObject {
         QCOMPARE(ViewTexts(model->texts(4)), (QStringList{"[7]", "8", "3", "4"}));
     }
 
+    // A long row of values turned into texts at once, small values from their table: over long,
+    // short and empty cells, with values whose text is too long for a slot among them, before
+    // and after a range that a paste then overwrites.
+    void aLongRowOfValuesBecomesTexts() {
+        constexpr int count = 3000;
+        std::vector<std::int32_t> values;
+        QStringList expected;
+        for (int c = 0; c < count; ++c) {
+            const std::int32_t v = c % 11 == 0  ? -2147483647 + c
+                                   : c % 7 == 0 ? 128 + c
+                                                : c % 256 - 128;
+            values.push_back(v);
+            expected << QString::number(v);
+            model->setText(c, c % 3 == 0 ? "a text longer than a slot" : c % 3 == 1 ? "x" : "");
+        }
+        model->writeValues(values, Decimal);
+        QCOMPARE(model->pasteRow(1000, "p\tq"), std::size_t{2});
+        expected[1000] = "p";
+        expected[1001] = "q";
+        QCOMPARE(ViewTexts(model->texts(count)), expected);
+        QCOMPARE(TextsOf(*model, count + 1), expected + QStringList{""});
+    }
+
+    // The storage of the values written before the current ones is handed out for the next
+    // row, not made anew, and the values shown are not touched by it; where it is too small, new
+    // storage with room for the row comes instead.
+    void valueStorageIsReused() {
+        std::vector<std::int32_t> first(1000, 1);
+        const std::int32_t *firstData = first.data();
+        model->writeValues(std::move(first), Decimal);
+        model->writeValues(std::vector<std::int32_t>(1000, 2), Decimal);
+        std::vector<std::int32_t> reused = model->takeValueStorage(1000);
+        QCOMPARE(reused.data(), firstData);
+        QCOMPARE(model->text(999), QStringLiteral("2"));
+        reused.assign(1000, 3);
+        model->writeValues(std::move(reused), Decimal);
+        QCOMPARE(model->text(999), QStringLiteral("3"));
+        QVERIFY(model->takeValueStorage(5000).capacity() >= 5000);
+    }
+
     void aCellShowsTheStartOfALongText() {
         const QString text = QString(600, u'ж');
         model->setText(0, text.toStdString());

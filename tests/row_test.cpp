@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 using row::IntRow;
 
 // The message a refused text must carry, spelled out here rather than built by the code under
@@ -194,6 +196,51 @@ TEST(CellToInt, ShortDecimalPathTakesItsFormAndAgreesWithTheFullGrammar) {
     }
 }
 
+// A text packed as compact cell storage holds it: bytes from the lowest up, its length on top.
+std::uint64_t Packed(std::string_view text) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data(), std::min<std::size_t>(text.size(), 7));
+    return word | std::uint64_t{text.size() <= 7 ? text.size() : 0xFF} << 56;
+}
+
+// Every text of up to six chars from an alphabet of digits, signs and their neighbours in ASCII,
+// and every seven-char one from a smaller alphabet: where the packed path answers, the full
+// grammar gives the same value, and every sign-and-digits form is answered there.
+TEST(CellToInt, PackedDecimalPathAgreesWithTheFullGrammar) {
+    if constexpr (std::endian::native != std::endian::little)
+        GTEST_SKIP() << "the packed path reads little-endian words only";
+    const auto check = [](const std::string &text) {
+        std::int32_t fast = 12345, full = 54321;
+        const bool taken = row::detail::TryPackedDecimal(Packed(text), fast);
+        const bool valid = row::TryCellToInt(text, full);
+        const std::size_t digitsFrom = !text.empty() && (text[0] == '-' || text[0] == '+');
+        const bool plainForm =
+            text.size() > digitsFrom &&
+            text.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
+        if (taken != plainForm || (taken && (!valid || fast != full)) || (!taken && fast != 12345))
+            ADD_FAILURE() << "text: [" << text << "] taken " << taken << " value " << fast;
+    };
+    const auto every = [&check](std::string_view alphabet, std::size_t maxLength) {
+        std::string text;
+        const auto grow = [&](const auto &self) -> void {
+            check(text);
+            if (text.size() == maxLength)
+                return;
+            for (const char c : alphabet) {
+                text.push_back(c);
+                self(self);
+                text.pop_back();
+            }
+        };
+        grow(grow);
+    };
+    every("019-+ /:\0\xB0"sv, 6);
+    every("09-+:"sv, 7);
+    std::int32_t untouched = 7;
+    EXPECT_FALSE(row::detail::TryPackedDecimal(Packed("12345678"), untouched));
+    EXPECT_EQ(untouched, 7);
+}
+
 TEST(CellToInt, FormattedValuesReadBack) {
     for (const std::int32_t v :
          {INT32_MIN, INT32_MIN + 1, -1, 0, 1, 49, -50, INT32_MAX - 1, INT32_MAX}) {
@@ -343,6 +390,7 @@ TEST(ArrangeBySign, KnownRows) {
 
 TEST(ArrangeBySign, MatchesTheReferenceOnRandomRows) {
     std::mt19937 generator(20261215);
+    IntRow buffer;
     for (int round = 0; round < 3000; ++round) {
         const std::size_t n = 1 + generator() % 40;
         // Vary the mix so rows of a single rank and rows with one rare rank come up too.
@@ -353,10 +401,13 @@ TEST(ArrangeBySign, MatchesTheReferenceOnRandomRows) {
             const int magnitude = 1 + static_cast<int>(generator() % 1000);
             v = r < pPos ? magnitude : r < pPos + pZero ? 0 : -magnitude;
         }
-        IntRow fast = values, slow = values;
+        IntRow fast = values, slow = values, reused = values;
         row::ArrangeBySign(fast);
         ReferenceArrange(slow);
         ASSERT_EQ(fast, slow) << "round " << round;
+        // A buffer kept from the rounds before, larger or smaller than this one needs.
+        row::ArrangeBySign(reused, buffer);
+        ASSERT_EQ(reused, slow) << "round " << round;
         // The whole command, from texts to texts, agrees too.
         ASSERT_EQ(row::RunArrangement(row::FormatRow(values)), row::FormatRow(slow))
             << "round " << round;
@@ -405,6 +456,32 @@ TEST(RunArrangement, TheFirstRefusedTextEndsTheRead) {
 TEST(ReadRow, ReadsInColumnOrder) {
     const std::vector<std::string> in = {"3", "-1", "0", "$A"};
     EXPECT_EQ(row::ReadRow(in), (IntRow{3, -1, 0, 10}));
+}
+
+// Texts that hand out their short texts packed, as compact cell storage does.
+struct WordTexts {
+    std::vector<std::string> texts;
+    std::size_t size() const { return texts.size(); }
+    std::string_view operator[](std::size_t i) const { return texts[i]; }
+    std::uint64_t Packed(std::size_t i) const { return ::Packed(texts[i]); }
+};
+static_assert(row::PackedCellTexts<WordTexts>);
+static_assert(!row::PackedCellTexts<std::vector<std::string>>);
+
+TEST(ReadRow, ReadsPackedTextsIntoReusedStorageAsAnyOther) {
+    const std::vector<std::string> texts = {"7",        "-50",         "+49", "0000042",
+                                            "-123456",  "  5",         "$1F", "-0",
+                                            "12345678", "-2147483648", "9",   "1234567"};
+    const IntRow expected = row::ReadRow(texts);
+    // Storage left from a longer row and from a shorter one.
+    for (const std::size_t before : {std::size_t{40}, std::size_t{3}, std::size_t{0}}) {
+        IntRow values(before, -1);
+        row::ReadRow(WordTexts{texts}, values);
+        EXPECT_EQ(values, expected) << "storage of " << before;
+    }
+    IntRow values;
+    EXPECT_EQ(MessageOf([&] { row::ReadRow(WordTexts{{"1", "-", "x"}}, values); }), Refusal("-"));
+    EXPECT_EQ(MessageOf([&] { row::ReadRow(WordTexts{{"1", ""}}, values); }), Refusal(""));
 }
 
 // Cell texts held the way a grid may hold them: all in one buffer, each cell handed out as a
@@ -485,6 +562,12 @@ TEST(RandomRow, SeedDecidesTheSequenceInColumnOrder) {
     // A longer row starts with the same columns: values are drawn left to right.
     const IntRow longer = row::RandomRowFromSeed(80, 7);
     EXPECT_TRUE(std::equal(a.begin(), a.end(), longer.begin()));
+    // Drawn into storage left from a longer row and from a shorter one: the same row.
+    for (const std::size_t before : {std::size_t{200}, std::size_t{10}}) {
+        IntRow reused(before, 99);
+        row::RandomRowFromSeed(50, 7, reused);
+        EXPECT_EQ(reused, a) << "storage of " << before;
+    }
 }
 
 TEST(RandomRow, DrawsEveryValueAboutEquallyOften) {

@@ -73,6 +73,26 @@ bool StepOver(std::string_view text, std::size_t end, std::size_t &next) noexcep
     return !(text[end] != '\t' && next == text.size());
 }
 
+// No double quote, and a carriage return only in a CR LF: then tabs and line feeds alone cut
+// the pieces, and the cell storage's own splitter, a pass that looks at sixteen bytes at a time,
+// reads the text as the rules above do. A row of numbers from a program's copy is such a text.
+bool IsPlain(std::string_view text) noexcept {
+    if (text.find(Quote) != std::string_view::npos)
+        return false;
+    for (std::size_t i = text.find('\r'); i != std::string_view::npos; i = text.find('\r', i + 2))
+        if (i + 1 == text.size() || text[i + 1] != '\n')
+            return false;
+    return true;
+}
+
+std::string_view WithoutFinalLineEnd(std::string_view text) noexcept {
+    if (text.ends_with("\r\n"))
+        text.remove_suffix(2);
+    else if (text.ends_with('\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 void CellWriter::Add(std::string_view cell) {
@@ -116,6 +136,8 @@ bool CellReader::Next(std::string_view &cell) {
 std::size_t CountCells(std::string_view text) noexcept {
     if (text.empty())
         return 0;
+    if (IsPlain(text))
+        return TCellTexts::CountPieces(WithoutFinalLineEnd(text));
     std::size_t count = 0;
     std::size_t pos = 0;
     for (;;) {
@@ -128,9 +150,17 @@ std::size_t CountCells(std::string_view text) noexcept {
 }
 
 std::size_t PasteCells(std::string_view text, TCellTexts &cells, std::size_t first) {
-    const std::size_t count = CountCells(text);
+    return PasteCells(text, cells, first, CountCells(text));
+}
+
+std::size_t PasteCells(std::string_view text, TCellTexts &cells, std::size_t first,
+                       std::size_t count) {
     if (count == 0)
         return 0;
+    if (IsPlain(text)) {
+        cells.SetPieces(first, WithoutFinalLineEnd(text), count);
+        return count;
+    }
     cells.Reserve(first + count);
     CellReader reader(text);
     std::size_t col = first;

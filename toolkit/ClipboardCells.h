@@ -59,5 +59,8 @@ std::size_t CountCells(std::string_view text) noexcept;
 // Writes the cells of `text` into columns first, first+1, ... of `cells` and returns how many
 // there were (none for an empty text, which leaves every column as it was).
 std::size_t PasteCells(std::string_view text, TCellTexts &cells, std::size_t first);
+// The same, `count` being CountCells(text) already.
+std::size_t PasteCells(std::string_view text, TCellTexts &cells, std::size_t first,
+                       std::size_t count);
 
 } // namespace clipboard

@@ -1,12 +1,11 @@
 #include "TApplication.h"
 
+#include "FormFont.h"
 #include "ShellRules.h"
 #include "TErrorBox.h"
 #include "TFocusStyle.h"
 #include "TStringGridAccessible.h"
 
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -15,16 +14,13 @@
 
 namespace {
 
-// Debian's free Tahoma lives in a folder fontconfig does not scan; load it where it exists so
-// the form's font is the one it was laid out with. Without it the usual sans-serif takes over.
-// Only the regular face: the form shows no bold text. A real face is looked for, not an alias
-// (which hasFamily would resolve, at the cost of a fontconfig substitution).
+// The form's font. Debian's free Tahoma (fonts-wine) lies in a folder that fontconfig does not
+// scan, so where fontconfig does not know the family its file is loaded from there. Without
+// either the usual sans-serif takes over; the form shows no bold text, so the regular face is
+// enough.
 void MakeTahomaAvailable() {
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
-        return;
-    const QString file = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-    if (QFileInfo::exists(file))
-        QFontDatabase::addApplicationFont(file);
+    shell::MakeFontAvailable(QStringLiteral("Tahoma"),
+                             QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
 }
 
 // The program's icon, MAINICON: 32x32 pixels stored raw as RGBA bytes, so that no image plugin

@@ -1,6 +1,7 @@
 #include "TCellEditor.h"
 
 #include "TLongTextEditor.h"
+#include "TStringGrid.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -112,4 +113,16 @@ void TCellEditor::contextMenuEvent(QContextMenuEvent *event) {
         }
     }
     menu->popup(event->globalPos());
+}
+
+void TCellEditor::focusOutEvent(QFocusEvent *event) {
+    // The grid has already closed this editor (the view takes the focus back before hiding it).
+    const TStringGrid *grid = nullptr;
+    for (QWidget *w = parentWidget(); w && !grid; w = w->parentWidget())
+        grid = qobject_cast<TStringGrid *>(w);
+    if (!grid || grid->isEditing())
+        return QLineEdit::focusOutEvent(event);
+    // The line edit keeps the selection when the focus goes to a popup.
+    QFocusEvent keep(QEvent::FocusOut, Qt::PopupFocusReason);
+    QLineEdit::focusOutEvent(&keep);
 }

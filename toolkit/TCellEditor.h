@@ -25,6 +25,9 @@ class TCellEditor : public QLineEdit {
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // A closed editor keeps its selection as the focus leaves it: a screen reader would
+    // announce its clearing as it moves back to the cell.
+    void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 

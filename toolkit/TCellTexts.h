@@ -1,7 +1,10 @@
 #pragma once
 
+#include "THugePageAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +29,30 @@ class TCellTexts {
         return m_long[LongIndex(slot)];
     }
 
+    // The text of a column packed into one word, as row::PackedCellTexts describes: for a text
+    // of up to seven bytes that is its slot as it stands.
+    std::uint64_t Packed(std::size_t col) const noexcept {
+        std::uint64_t word = 0;
+        if (col < m_slots.size())
+            std::memcpy(&word, &m_slots[col], sizeof word);
+        return word;
+    }
+
     void Set(std::size_t col, std::string_view text);
+
+    // Writes the text of each of `values`, as `format` writes it (room for 16 chars), into
+    // columns first, first+1, ...; the storage grows once. Values from -128 to 127, which rows
+    // of small numbers are made of, are formatted once per call, not once per column.
+    using TFormat = std::size_t (*)(std::int32_t value, char *out);
+    void SetValues(std::size_t first, const std::int32_t *values, std::size_t count,
+                   TFormat format);
+
+    // The pieces of `text` cut at every tab and line end ("\n", or "\r\n" as one): one more
+    // than there are tabs and line feeds.
+    static std::size_t CountPieces(std::string_view text) noexcept;
+    // Writes those pieces into columns first, first+1, ...; `pieces` is CountPieces(text). The
+    // storage grows once.
+    void SetPieces(std::size_t first, std::string_view text, std::size_t pieces);
 
     // Makes room for `columns` columns at once, so that a bulk write grows the storage once.
     void Reserve(std::size_t columns);
@@ -58,8 +84,9 @@ class TCellTexts {
     std::string Take(Slot &slot);
     void Put(Slot &slot, std::string &&text);
     std::uint32_t NewLong(std::string &&text);
+    void Assign(Slot &slot, std::string_view text);
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, THugePageAllocator<Slot>> m_slots;
     std::vector<std::string> m_long;
     std::vector<std::uint32_t> m_freeLong; // entries of m_long no slot points to
 };
@@ -71,6 +98,7 @@ class TCellTexts::View {
 
     std::size_t size() const noexcept { return m_size; }
     std::string_view operator[](std::size_t col) const noexcept { return (*m_texts)[col]; }
+    std::uint64_t Packed(std::size_t col) const noexcept { return m_texts->Packed(col); }
 
   private:
     const TCellTexts *m_texts;

@@ -3,6 +3,7 @@
 #include "ShellRules.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -49,6 +50,8 @@ class MessageView : public QPlainTextEdit {
         setFrameShape(QFrame::NoFrame);
         viewport()->setBackgroundRole(QPalette::Window);
     }
+
+    const QString &Text() const { return m_text; }
 
   protected:
     QMimeData *createMimeDataFromSelection() const override {
@@ -128,14 +131,155 @@ QPixmap StopIcon(const QWidget *widget, qreal ratio) {
     return pixmap;
 }
 
+// The box as assistive technology sees it: an alert, as a standard message box is, named by its
+// caption and described by its message, exactly. A screen reader speaks both when the box
+// opens, which it does not for the text of a view inside a dialog.
+class TErrorBoxAccessible : public QAccessibleWidget {
+  public:
+    explicit TErrorBoxAccessible(TErrorBox *box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return widget()->windowTitle();
+        case QAccessible::Description:
+            if (const auto *view = dynamic_cast<const MessageView *>(
+                    widget()->findChild<QPlainTextEdit *>(QStringLiteral("message"))))
+                return view->Text();
+            return {};
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+};
+
+// The message view's text for assistive technology, read from the message itself. Offsets are
+// the message's own (the view's document has a place for each of its characters); one at or past
+// the end is answered as such, where Qt's own interface for a text view would hand it to a
+// text cursor and warn on standard error.
+class MessageViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+  public:
+    MessageViewAccessible(MessageView *view, const QString &text)
+        : QAccessibleWidget(view, QAccessible::EditableText), m_text(text) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.readOnly = st.multiLine = st.selectableText = true;
+        st.editable = false;
+        return st;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Value ? m_text : QAccessibleWidget::text(t);
+    }
+
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override {
+        const QTextCursor cursor = View()->textCursor();
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && cursor.hasSelection()) {
+            *startOffset = cursor.selectionStart();
+            *endOffset = cursor.selectionEnd();
+        }
+    }
+    int selectionCount() const override { return View()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex != 0)
+            return;
+        QTextCursor cursor = View()->textCursor();
+        cursor.clearSelection();
+        View()->setTextCursor(cursor);
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex != 0)
+            return;
+        QTextCursor cursor(View()->document());
+        cursor.setPosition(Clamped(startOffset));
+        cursor.setPosition(Clamped(endOffset), QTextCursor::KeepAnchor);
+        View()->setTextCursor(cursor);
+    }
+    int cursorPosition() const override { return View()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor(View()->document());
+        cursor.setPosition(Clamped(position));
+        View()->setTextCursor(cursor);
+    }
+    QString text(int startOffset, int endOffset) const override {
+        const int start = Clamped(startOffset);
+        return m_text.mid(start, Clamped(endOffset) - start);
+    }
+    int characterCount() const override { return static_cast<int>(m_text.size()); }
+    QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount() || View()->document()->isEmpty())
+            return {};
+        QTextCursor cursor(View()->document());
+        cursor.setPosition(offset);
+        QRect rect = View()->cursorRect(cursor);
+        rect.setWidth(QFontMetrics(View()->font()).horizontalAdvance(m_text.at(offset)));
+        return rect.translated(View()->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint &point) const override {
+        const QPoint local = View()->viewport()->mapFromGlobal(point);
+        if (!View()->viewport()->rect().contains(local))
+            return -1;
+        return View()->cursorForPosition(local).position();
+    }
+    void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override {
+        // One run without attributes of its own, the whole message.
+        const bool inside = offset >= 0 && offset <= characterCount();
+        *startOffset = inside ? 0 : -1;
+        *endOffset = inside ? characterCount() : -1;
+        return {};
+    }
+
+  private:
+    MessageView *View() const { return static_cast<MessageView *>(widget()); }
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+    const QString m_text;
+};
+
+void InstallErrorBoxAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(
+            [](const QString &key, QObject *object) -> QAccessibleInterface * {
+                if (key == QLatin1String("TErrorBox"))
+                    if (auto *box = qobject_cast<TErrorBox *>(object))
+                        return new TErrorBoxAccessible(box);
+                // The view has no class name of its own to be asked for by.
+                if (key == QLatin1String("QPlainTextEdit"))
+                    if (auto *view = dynamic_cast<MessageView *>(object))
+                        return new MessageViewAccessible(view, view->Text());
+                return nullptr;
+            });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 TErrorBox::TErrorBox(const QString &caption, const QString &text, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_text(text), m_icon(new QLabel(this)), m_view(new MessageView(text, this)),
-      m_buttons(new QDialogButtonBox(QDialogButtonBox::Ok, this)) {
+      m_text(text) {
+    // Before the parts of the box are made: a screen reader already listening asks for their
+    // interfaces as they are set up.
+    InstallErrorBoxAccessibility();
+    m_icon = new QLabel(this);
+    m_view = new MessageView(text, this);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
 
@@ -155,6 +299,13 @@ TErrorBox::TErrorBox(const QString &caption, const QString &text, QWidget *paren
 
     ShowIcon();
     SizeToText();
+    // A Wayland compositor may maximise any window, and Qt's own title bar there offers it to
+    // the user; a window that then keeps its fixed size breaks the protocol, and the compositor
+    // ends the program. There the box may grow, its contents keeping their size and place.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        layout->setSizeConstraint(QLayout::SetMinimumSize);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
 }
 
 void TErrorBox::ShowIcon() {

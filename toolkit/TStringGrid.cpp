@@ -326,6 +326,10 @@ void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue for
     Record(tr("Change"), 0, count, [&] { m_model->writeValues(std::move(values), format); });
 }
 
+std::vector<std::int32_t> TStringGrid::takeValueStorage(std::size_t n) {
+    return m_model->takeValueStorage(n);
+}
+
 void TStringGrid::setCurrentColumn(int col, bool scroll) {
     const QModelIndex target = m_model->index(0, col);
     if (!target.isValid())
@@ -355,11 +359,16 @@ QWidget *TStringGrid::OpenEditor(Opening how) {
     if (!(m_options & goEditing) || !(current.flags() & Qt::ItemIsEditable))
         return nullptr;
     scrollTo(current);
-    if (state() != EditingState) {
+    const bool opening = state() != EditingState;
+    if (opening) {
         BeginEditStep();
         edit(current);
     }
     QWidget *editor = indexWidget(current);
+    if (!editor)
+        return nullptr;
+    if (opening)
+        itemDelegateForIndex(current)->setEditorData(editor, current); // now it is shown
     const auto open = [how](auto *e) {
         if (how == Opening::SelectAll) {
             e->selectAll();
@@ -386,8 +395,11 @@ void TStringGrid::TakeOverLongText(QWidget *editor, const QString &text, int car
     QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_model->setData(current, text, Qt::EditRole);
     edit(current);
-    if (auto *longEditor = qobject_cast<TLongTextEditor *>(indexWidget(current)))
+    if (auto *longEditor = qobject_cast<TLongTextEditor *>(indexWidget(current))) {
+        // An editor is filled only once it is shown (see OpenEditor).
+        itemDelegateForIndex(current)->setEditorData(longEditor, current);
         longEditor->setCursorPosition(caret);
+    }
 }
 
 void TStringGrid::CloseEditor() {

@@ -71,6 +71,8 @@ class TStringGrid : public QAbstractItemView {
     // `values` into columns 0.., each formatted only when its text is read (one change
     // notification); columns past them keep their texts.
     void writeValues(std::vector<std::int32_t> values, TFormatValue format);
+    // Storage for the next writeValues of `n` values, reused from the one before last.
+    std::vector<std::int32_t> takeValueStorage(std::size_t n);
 
     int currentColumn() const { return currentIndex().column(); }
     // Makes a column current, collapsing the selection onto it, and scrolls it into view.

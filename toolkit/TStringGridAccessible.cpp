@@ -1,11 +1,33 @@
 #include "TStringGridAccessible.h"
 
+#include "TCellEditor.h"
 #include "TStringGrid.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 
 #include <algorithm>
+
+namespace {
+
+// The grid a cell editor works in, or null once it has left it.
+TStringGrid *GridOf(const QWidget *editor) {
+    for (QWidget *w = editor->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *grid = qobject_cast<TStringGrid *>(w))
+            return grid;
+    }
+    return nullptr;
+}
+
+// The editor open on a column of the grid, or null.
+TCellEditor *EditorOn(const TStringGrid *grid, int column) {
+    if (!grid->isEditing() || grid->currentColumn() != column)
+        return nullptr;
+    return qobject_cast<TCellEditor *>(grid->indexWidget(grid->currentIndex()));
+}
+
+} // namespace
 
 class TStringGridCellAccessible : public QAccessibleInterface,
                                   public QAccessibleTableCellInterface {
@@ -20,11 +42,12 @@ class TStringGridCellAccessible : public QAccessibleInterface,
     bool isValid() const override { return Index().isValid(); }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return isValid() ? m_table->window() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int x, int y) const override;
     QAccessibleInterface *parent() const override { return m_table; }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    // The cell editor, while it is open on this cell.
+    QAccessibleInterface *child(int index) const override;
+    int childCount() const override { return Editor() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface *child) const override;
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
@@ -47,6 +70,7 @@ class TStringGridCellAccessible : public QAccessibleInterface,
 
   private:
     QModelIndex Index() const { return m_retired ? QModelIndex() : m_table->Index(m_column); }
+    TCellEditor *Editor() const;
 
     TStringGridAccessible *m_table; // deletes this cell when it goes, so it outlives it
     int m_column;
@@ -56,8 +80,151 @@ class TStringGridCellAccessible : public QAccessibleInterface,
 QString TStringGridCellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name && t != QAccessible::Value)
         return {};
-    return Index().data(Qt::DisplayRole).toString();
+    const QString text = Index().data(Qt::DisplayRole).toString();
+    // A cell without a name is passed over in silence by a screen reader, and a move onto it
+    // goes unheard; it is named as readers name an empty cell. Its value stays its text.
+    if (t == QAccessible::Name && text.isEmpty() && isValid())
+        return QStringLiteral("blank");
+    return text;
 }
+
+TCellEditor *TStringGridCellAccessible::Editor() const {
+    const TStringGrid *grid = isValid() ? m_table->Grid() : nullptr;
+    return grid ? EditorOn(grid, m_column) : nullptr;
+}
+
+QAccessibleInterface *TStringGridCellAccessible::child(int index) const {
+    TCellEditor *editor = index == 0 ? Editor() : nullptr;
+    return editor ? QAccessible::queryAccessibleInterface(editor) : nullptr;
+}
+
+int TStringGridCellAccessible::indexOfChild(const QAccessibleInterface *child) const {
+    const TCellEditor *editor = Editor();
+    return editor && child && child->object() == editor ? 0 : -1;
+}
+
+QAccessibleInterface *TStringGridCellAccessible::childAt(int x, int y) const {
+    QAccessibleInterface *editor = child(0);
+    return editor && editor->rect().contains(x, y) ? editor : nullptr;
+}
+
+// The cell editor as assistive technology sees it: a line of text inside the cell it edits,
+// named by its grid, so that a screen reader tells where the caret is and, when the editor
+// closes, returns to the cell without reading the whole row anew. Its text is the editor's; an
+// offset past either end is answered as the nearest end.
+class TCellEditorAccessible : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleEditableTextInterface {
+  public:
+    explicit TCellEditorAccessible(TCellEditor *editor)
+        : QAccessibleWidget(editor, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface *parent() const override {
+        if (const TStringGrid *grid = GridOf(Edit())) {
+            if (QAccessibleInterface *table =
+                    QAccessible::queryAccessibleInterface(const_cast<TStringGrid *>(grid)))
+                if (QAccessibleInterface *cell = table->child(grid->currentColumn()))
+                    return cell;
+        }
+        return QAccessibleWidget::parent();
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            if (TStringGrid *grid = GridOf(Edit())) {
+                if (const QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid))
+                    return table->text(QAccessible::Name);
+            }
+            return {};
+        case QAccessible::Value:
+            return Edit()->text();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.editable = st.selectableText = st.focusable = true;
+        return st;
+    }
+
+    // Text.
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && Edit()->hasSelectedText()) {
+            *startOffset = Edit()->selectionStart();
+            *endOffset = *startOffset + Edit()->selectionLength();
+        }
+    }
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0)
+            Edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0)
+            Edit()->setSelection(Clamped(startOffset), Clamped(endOffset) - Clamped(startOffset));
+    }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(Clamped(position)); }
+    QString text(int startOffset, int endOffset) const override {
+        const int start = Clamped(startOffset);
+        return Edit()->text().mid(start, Clamped(endOffset) - start);
+    }
+    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QString text = Edit()->text();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        // Measured from where the caret stands, which carries the editor's scrolling.
+        const QFontMetrics metrics(Edit()->font());
+        const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int origin = caret.left() - metrics.horizontalAdvance(text.left(cursorPosition()));
+        const QRect rect(origin + metrics.horizontalAdvance(text.left(offset)), caret.top(),
+                         metrics.horizontalAdvance(text.at(offset)), caret.height());
+        return rect.translated(Edit()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint &point) const override {
+        const QPoint local = Edit()->mapFromGlobal(point);
+        return Edit()->rect().contains(local) ? Edit()->cursorPositionAt(local) : -1;
+    }
+    void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override {
+        const bool inside = offset >= 0 && offset <= characterCount();
+        *startOffset = inside ? 0 : -1;
+        *endOffset = inside ? characterCount() : -1;
+        return {};
+    }
+
+    // Editable text: each change goes through the editor, so it is stored into the cell as
+    // typing is.
+    void deleteText(int startOffset, int endOffset) override {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override {
+        const int start = Clamped(startOffset);
+        Edit()->setSelection(start, std::max(Clamped(endOffset) - start, 0));
+        Edit()->insert(text);
+    }
+
+  private:
+    TCellEditor *Edit() const { return static_cast<TCellEditor *>(widget()); }
+    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+};
 
 QRect TStringGridCellAccessible::rect() const {
     const QModelIndex index = Index();
@@ -95,9 +262,21 @@ void InstallStringGridAccessibility() {
     // The factory is asked with each class name from the object's own class up; answering
     // for ours makes a subclass of the grid get this interface too.
     QAccessible::installFactory([](const QString &key, QObject *object) -> QAccessibleInterface * {
-        auto *grid = qobject_cast<TStringGrid *>(object);
-        if (grid && key == QLatin1String("TStringGrid"))
-            return new TStringGridAccessible(grid);
+        if (key == QLatin1String("TStringGrid")) {
+            if (auto *grid = qobject_cast<TStringGrid *>(object))
+                return new TStringGridAccessible(grid);
+        }
+        if (key == QLatin1String("TCellEditor")) {
+            if (auto *editor = qobject_cast<TCellEditor *>(object))
+                return new TCellEditorAccessible(editor);
+        }
+        // A plain widget that is a window of its own, as a form is, is a frame with its title
+        // to a screen reader, not an unnamed pane of some other window.
+        if (key == QLatin1String("QWidget") && object->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(object);
+            if (widget->isWindow() && widget->windowType() == Qt::Window)
+                return new QAccessibleWidget(widget, QAccessible::Window);
+        }
         return nullptr;
     });
 }

@@ -10,8 +10,9 @@
 class QModelIndex;
 class TStringGrid;
 
-// Makes assistive technology see every TStringGrid through TStringGridAccessible. Call once the
-// application object exists; later calls do nothing.
+// Makes assistive technology see every TStringGrid through TStringGridAccessible, its cell editor
+// as a text inside the cell it edits, and a plain top-level widget (a form) as a frame. Call once
+// the application object exists; later calls do nothing.
 void InstallStringGridAccessibility();
 
 // A one-row grid as a table for screen readers: row 0 only, no headers, child c is the cell of

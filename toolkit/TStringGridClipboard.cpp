@@ -76,7 +76,21 @@ void TStringGrid::pasteRow(const QByteArray &utf8) {
 
 void TStringGrid::paste() {
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasText())
+    if (!mime)
+        return;
+    // The owner's own UTF-8 bytes where it offers them as such: text/plain would come decoded
+    // into a QString and be encoded back, two passes and two fresh copies of a long row.
+    const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
+    if (mime->formats().contains(utf8Type)) {
+        QByteArray utf8 = mime->data(utf8Type);
+        if (!utf8.isNull()) {
+            if (utf8.endsWith('\0'))
+                utf8.chop(1); // a C string's end, as Qt drops it from text/plain
+            pasteRow(utf8);
+            return;
+        }
+    }
+    if (!mime->hasText())
         return;
     // The text as UTF-8 bytes, as Qt reads text/plain: no QString per piece of a long row.
     pasteRow(mime->data(QStringLiteral("text/plain")));

@@ -95,6 +95,11 @@ QWidget *TStringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVi
 void TStringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
     // The view hands every stored change back to the open editor; rewriting an equal text would
     // only move the caret to the end.
+    // An editor being opened is filled once it is shown and has the focus (the grid does so):
+    // a screen reader then hears it open with the cell's text, where text arriving in an editor
+    // not yet there moves its attention there unannounced.
+    if (!editor->isVisible())
+        return;
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *line = qobject_cast<TCellEditor *>(editor)) {
         if (line->text() != text)
@@ -116,6 +121,12 @@ void TStringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *mode
 void TStringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                const QModelIndex &) const {
     editor->setGeometry(option.rect);
+}
+
+void TStringGridDelegate::destroyEditor(QWidget *editor, const QModelIndex &) const {
+    if (m_closedEditor)
+        m_closedEditor->deleteLater();
+    m_closedEditor = editor;
 }
 
 bool TStringGridDelegate::eventFilter(QObject *object, QEvent *event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class TCellEditor;
@@ -26,6 +27,10 @@ class TStringGridDelegate : public QStyledItemDelegate {
                       const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+    // A closed editor is kept, hidden, until the next one closes: a screen reader still asks
+    // about the editor it was in once the focus has moved on, and says nothing of the cell it
+    // moved to if the editor is gone by then.
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
 
   signals:
     // The line editor's text grew too long for it (TCellEditor::outgrown): the view hands the
@@ -41,4 +46,7 @@ class TStringGridDelegate : public QStyledItemDelegate {
     void StoreAndClose();
     void StoreAndMoveFocus(bool forward);
     void HandOn(const QString &text, int caret);
+
+  private:
+    mutable QPointer<QWidget> m_closedEditor;
 };

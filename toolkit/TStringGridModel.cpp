@@ -1,9 +1,11 @@
 #include "TStringGridModel.h"
 
 #include "ClipboardCells.h"
+#include "THugePageAllocator.h"
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 TStringGridModel::TStringGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -100,12 +102,12 @@ void TStringGridModel::appendText(int col, std::string &out) const {
 
 TCellTexts &TStringGridModel::TextsToWrite(std::size_t first, std::size_t end) {
     if (!m_values.empty()) {
-        char buffer[MaxValueTextLength];
-        for (std::size_t c = 0; c < m_values.size(); ++c) {
-            if (c < first || c >= end)
-                m_texts.Set(c, std::string_view(buffer, m_format(m_values[c], buffer)));
-        }
+        const std::size_t size = m_values.size();
+        m_texts.SetValues(0, m_values.data(), std::min(first, size), m_format);
+        if (end < size)
+            m_texts.SetValues(end, m_values.data() + end, size - end, m_format);
         std::vector<std::int32_t>().swap(m_values);
+        std::vector<std::int32_t>().swap(m_spareValues);
     }
     return m_texts;
 }
@@ -135,8 +137,20 @@ void TStringGridModel::writeValues(std::vector<std::int32_t> values, TFormatValu
     if (format != m_format || values.size() < m_values.size())
         TextsToWrite(0, values.size()); // the values left past the new ones become texts
     m_format = format;
-    m_values = std::move(values);
+    // The storage of the values replaced is kept for the next takeValueStorage.
+    m_spareValues = std::exchange(m_values, std::move(values));
     NotifyChanged(0, written - 1);
+}
+
+std::vector<std::int32_t> TStringGridModel::takeValueStorage(std::size_t n) {
+    std::vector<std::int32_t> storage = std::move(m_spareValues);
+    m_spareValues = {};
+    if (storage.capacity() < n) {
+        storage = {};
+        storage.reserve(n);
+        AdviseHugePages(storage.data(), n * sizeof(std::int32_t));
+    }
+    return storage;
 }
 
 std::size_t TStringGridModel::pasteRow(int col, std::string_view utf8) {
@@ -146,7 +160,7 @@ std::size_t TStringGridModel::pasteRow(int col, std::string_view utf8) {
     const std::size_t cells = clipboard::CountCells(utf8);
     if (cells == 0)
         return 0;
-    clipboard::PasteCells(utf8, TextsToWrite(first, first + cells), first);
+    clipboard::PasteCells(utf8, TextsToWrite(first, first + cells), first, cells);
     NotifyChanged(col, static_cast<int>(std::min<std::size_t>(first + cells - 1, INT_MAX)));
     return cells;
 }

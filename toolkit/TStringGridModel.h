@@ -57,6 +57,11 @@ class TStringGridModel : public QAbstractTableModel {
     // them keep what they held.
     void writeValues(std::vector<std::int32_t> values, TFormatValue format);
 
+    // Storage for a row of `n` values to write next: what held the values written before the
+    // current ones, kept for this, or else new storage. A command that writes a long row again
+    // and again thus touches no fresh memory.
+    std::vector<std::int32_t> takeValueStorage(std::size_t n);
+
     // Writes the cells of the clipboard text `utf8` (see ClipboardCells.h) into columns col,
     // col+1, ...; an empty text writes none. Returns the number of cells. Notifies the shown
     // columns it wrote; the caller grows the column count for the rest.
@@ -80,7 +85,8 @@ class TStringGridModel : public QAbstractTableModel {
     void NotifyChanged(int first, int last);
 
     TCellTexts m_texts;
-    std::vector<std::int32_t> m_values; // stand in for the texts of columns 0..size()-1
+    std::vector<std::int32_t> m_values;      // stand in for the texts of columns 0..size()-1
+    std::vector<std::int32_t> m_spareValues; // storage for the next takeValueStorage
     TFormatValue m_format = nullptr;
     int m_colCount = 5;
     bool m_editable = false;
