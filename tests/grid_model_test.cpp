@@ -285,6 +285,28 @@ class GridModelTest : public QObject {
         QVERIFY(model->takeValueStorage(5000).capacity() >= 5000);
     }
 
+    // What an undo step keeps of a range that starts among values written as numbers and ends
+    // among the texts past them: the texts as they showed, which swapped back show again.
+    void aCopyOfValuesAndTextsSwapsBack() {
+        constexpr int values = 3000;
+        constexpr int count = values + 4;
+        QStringList shown;
+        for (int c = 0; c < count; ++c)
+            model->setText(c, c % 2 ? "a text longer than a slot" : "t");
+        std::vector<std::int32_t> row;
+        for (int c = 0; c < values; ++c)
+            row.push_back(c % 5 == 0 ? -2147483647 + c : c % 256 - 128);
+        model->writeValues(row, Decimal);
+        for (int c = 0; c < count; ++c)
+            shown << (c < values ? QString::number(row[c]) : model->text(c));
+        TCellTexts kept = model->copyTexts(1, count - 2);
+        model->clearTexts(1, count - 2);
+        QCOMPARE(model->text(1), QString());
+        model->swapTexts(1, count - 2, kept);
+        QCOMPARE(TextsOf(*model, count), shown);
+        QCOMPARE(kept[0], std::string_view());
+    }
+
     void aCellShowsTheStartOfALongText() {
         const QString text = QString(600, u'ж');
         model->setText(0, text.toStdString());

@@ -172,12 +172,14 @@ TCellTexts TStringGridModel::copyTexts(int first, int count) const {
     const auto n = static_cast<std::size_t>(count);
     if (from >= m_values.size())
         return m_texts.CopyRange(from, n);
-    // Columns shown as values: their texts, formatted.
+    // Columns shown as values: their texts, formatted in one pass ("random" and a paste over
+    // its row copy a million of them); the columns past the values keep texts.
     TCellTexts copy;
     copy.Reserve(n);
-    char buffer[MaxValueTextLength];
-    for (std::size_t i = 0; i < n; ++i)
-        copy.Set(i, TextOf(from + i, buffer));
+    const std::size_t values = std::min(n, m_values.size() - from);
+    copy.SetValues(0, m_values.data() + from, values, m_format);
+    for (std::size_t i = values; i < n; ++i)
+        copy.Set(i, m_texts[from + i]);
     return copy;
 }
 
