@@ -157,24 +157,25 @@ inline std::size_t FormatValue(std::int32_t value, char *out) noexcept {
     const std::uint32_t magnitude = (bits ^ (0u - negative)) + negative;
     out[0] = '-'; // the first digit replaces it for a value of zero or more
     char *digits = out + negative;
-    // Up to two leading digits above the last eight, as a two-char text without its leading
-    // zero; none for a value below 10^8, which then starts inside the eight.
-    const std::uint32_t high = magnitude / 100000000u; // 0..42
+    if (magnitude < 100000000u) {
+        // Eight digits at most, the values people type: one word. The leading zeros are the low
+        // bytes that are zero, dropped by a shift, all but the last for a value of 0.
+        const std::uint64_t eight = detail::EightDigits(magnitude);
+        const int zeros = std::countr_zero(eight | std::uint64_t{1} << 56) >> 3;
+        detail::StoreLowBytes<8>(digits, (eight + 0x3030303030303030u) >> (8 * zeros));
+        return negative + 8 - static_cast<std::size_t>(zeros);
+    }
+    // Nine or ten digits: the first one or two as a two-char text, the second char overwritten
+    // when there is one only, then the last eight whole.
+    const std::uint32_t high = magnitude / 100000000u; // 1..42
     const std::uint32_t highTens = high * 103 >> 10;   // high / 10
+    const std::uint32_t highCount = 1 + static_cast<std::uint32_t>(high >= 10);
     const std::uint32_t highPair = (0x3030u | highTens | (high - highTens * 10) << 8) >>
                                    (8 * static_cast<std::uint32_t>(high < 10));
-    const std::uint32_t highCount =
-        static_cast<std::uint32_t>(high != 0) + static_cast<std::uint32_t>(high >= 10);
-    // The last eight digits. Their leading zeros are the low bytes that are zero, dropped by a
-    // shift, but never the last digit (a value of 0 is "0") and none after leading digits.
-    const std::uint64_t low = detail::EightDigits(magnitude % 100000000u);
-    const int zeros = high != 0 ? 0 : std::countr_zero(low | std::uint64_t{1} << 56) >> 3;
-    const std::uint64_t lowText = (low + 0x3030303030303030u) >> (8 * zeros);
-    // Both written whole: the leading digits' spare char, or all of them for a short value, are
-    // overwritten by the last eight, whose spare chars fall after the text.
     detail::StoreLowBytes<2>(digits, highPair);
-    detail::StoreLowBytes<8>(digits + highCount, lowText);
-    return negative + highCount + 8 - static_cast<std::size_t>(zeros);
+    detail::StoreLowBytes<8>(digits + highCount,
+                             detail::EightDigits(magnitude % 100000000u) + 0x3030303030303030u);
+    return negative + highCount + 8;
 }
 
 } // namespace row
