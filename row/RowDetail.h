@@ -123,6 +123,14 @@ template <std::size_t count> inline void StoreLowBytes(char *out, std::uint64_t 
     }
 }
 
+// The text of `value` (below 100) in the low bytes of a word, the first char lowest: "7" or
+// "42", no leading zero. Division by 10 as a multiplication and a shift, exact below 179.
+constexpr std::uint32_t TwoDigitText(std::uint32_t value) noexcept {
+    const std::uint32_t tens = value * 103 >> 10;
+    const std::uint32_t text = 0x3030u | tens | (value - tens * 10) << 8;
+    return text >> (8 * static_cast<std::uint32_t>(value < 10));
+}
+
 // The eight decimal digits of `value` (below 10^8), leading zeros included, each as a number
 // 0..9 in a byte of its own, the first digit in the lowest byte: the order of the text in
 // memory on a little-endian machine. Lanes of the word are divided all at once, each division a
@@ -157,22 +165,23 @@ inline std::size_t FormatValue(std::int32_t value, char *out) noexcept {
     const std::uint32_t magnitude = (bits ^ (0u - negative)) + negative;
     out[0] = '-'; // the first digit replaces it for a value of zero or more
     char *digits = out + negative;
+    if (magnitude < 100) {
+        // One or two digits, all that "random" writes.
+        detail::StoreLowBytes<2>(digits, detail::TwoDigitText(magnitude));
+        return negative + 2 - static_cast<std::size_t>(magnitude < 10);
+    }
     if (magnitude < 100000000u) {
-        // Eight digits at most, the values people type: one word. The leading zeros are the low
-        // bytes that are zero, dropped by a shift, all but the last for a value of 0.
+        // Three to eight digits, the values people type: one word. The leading zeros are the low
+        // bytes that are zero, dropped by a shift.
         const std::uint64_t eight = detail::EightDigits(magnitude);
-        const int zeros = std::countr_zero(eight | std::uint64_t{1} << 56) >> 3;
+        const int zeros = std::countr_zero(eight) >> 3;
         detail::StoreLowBytes<8>(digits, (eight + 0x3030303030303030u) >> (8 * zeros));
         return negative + 8 - static_cast<std::size_t>(zeros);
     }
-    // Nine or ten digits: the first one or two as a two-char text, the second char overwritten
-    // when there is one only, then the last eight whole.
+    // Nine or ten digits: the first one or two, then the last eight whole over the spare char.
     const std::uint32_t high = magnitude / 100000000u; // 1..42
-    const std::uint32_t highTens = high * 103 >> 10;   // high / 10
     const std::uint32_t highCount = 1 + static_cast<std::uint32_t>(high >= 10);
-    const std::uint32_t highPair = (0x3030u | highTens | (high - highTens * 10) << 8) >>
-                                   (8 * static_cast<std::uint32_t>(high < 10));
-    detail::StoreLowBytes<2>(digits, highPair);
+    detail::StoreLowBytes<2>(digits, detail::TwoDigitText(high));
     detail::StoreLowBytes<8>(digits + highCount,
                              detail::EightDigits(magnitude % 100000000u) + 0x3030303030303030u);
     return negative + highCount + 8;
