@@ -131,6 +131,14 @@ constexpr std::uint32_t TwoDigitText(std::uint32_t value) noexcept {
     return text >> (8 * static_cast<std::uint32_t>(value < 10));
 }
 
+// The four decimal digits of `value` (below 10^4) as EightDigits gives eight, in 32 bits.
+constexpr std::uint32_t FourDigits(std::uint32_t value) noexcept {
+    const std::uint32_t hundreds = value * 5243 >> 19; // value / 100
+    const std::uint32_t twos = hundreds | (value - hundreds * 100) << 16;
+    const std::uint32_t tens = (twos * 103 >> 10) & 0x000F000Fu; // x / 10, x < 179
+    return tens | (twos - tens * 10) << 8;
+}
+
 // The eight decimal digits of `value` (below 10^8), leading zeros included, each as a number
 // 0..9 in a byte of its own, the first digit in the lowest byte: the order of the text in
 // memory on a little-endian machine. Lanes of the word are divided all at once, each division a
@@ -170,9 +178,17 @@ inline std::size_t FormatValue(std::int32_t value, char *out) noexcept {
         detail::StoreLowBytes<2>(digits, detail::TwoDigitText(magnitude));
         return negative + 2 - static_cast<std::size_t>(magnitude < 10);
     }
+    if (magnitude < 10000) {
+        // Three or four digits, the values people type most: half a word. The leading zero is
+        // the low byte when it is zero, dropped by a shift.
+        const std::uint32_t four = detail::FourDigits(magnitude);
+        const auto zero = static_cast<std::uint32_t>((four & 0xFF) == 0);
+        detail::StoreLowBytes<4>(digits, (four + 0x30303030u) >> (8 * zero));
+        return negative + 4 - zero;
+    }
     if (magnitude < 100000000u) {
-        // Three to eight digits, the values people type: one word. The leading zeros are the low
-        // bytes that are zero, dropped by a shift.
+        // Five to eight digits: one word. The leading zeros are the low bytes that are zero,
+        // dropped by a shift.
         const std::uint64_t eight = detail::EightDigits(magnitude);
         const int zeros = std::countr_zero(eight) >> 3;
         detail::StoreLowBytes<8>(digits, (eight + 0x3030303030303030u) >> (8 * zeros));
