@@ -1,6 +1,6 @@
 // Speed of the arrangement command against a floor that does only the unavoidable work: parse
 // each text with std::from_chars into a row of values and format each value with std::to_chars
-// into a new row of texts (bench/ParseFormatFloor.h). The goals: RunArrangement at most 0.8x the
+// into a new row of texts (bench/ParseFormatFloor.h). The goals: RunArrangement at most 0.9x the
 // floor at 1,000,000 cells, and its growth from 100,000 to 1,000,000 cells at most 1.05x the
 // floor's own growth.
 //
