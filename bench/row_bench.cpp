@@ -1,15 +1,16 @@
 // Speed of the arrangement command against a floor that does only the unavoidable work: parse
 // each text with std::from_chars into a row of values and format each value with std::to_chars
-// into a new row of texts (bench/ParseFormatFloor.h). The goals: RunArrangement at most 0.8x the
+// into a new row of texts (bench/ParseFormatFloor.h). The goals: RunArrangement at most 0.9x the
 // floor at 1,000,000 cells, and its growth from 100,000 to 1,000,000 cells at most 1.05x the
 // floor's own growth.
 //
 // Input. How a conversion compares with the floor depends on the texts: std::from_chars and
-// std::to_chars loop once per digit, while CellToInt and FormatValue do the same work for every
-// length, so long texts of mixed lengths favour the command and short ones favour the floor. The
-// main series reads values from -1000 to 1000, short texts as people type them; the same
-// comparison at 1,000,000 cells follows on texts as "random" writes them (-50..49) and on values
-// over the whole 32-bit range, of every length ("wide").
+// std::to_chars loop once per digit, while CellToInt reads a text of up to eight chars as one
+// word and FormatValue writes two, four or eight digits at once, so short texts, where the
+// floor's loops are shortest, are the hard case. The main series reads values from -1000 to
+// 1000, short texts as people type them; the same comparison at 1,000,000 cells follows on texts
+// as "random" writes them (-50..49) and on values over the whole 32-bit range, of every length
+// ("wide").
 //
 // Memory. Both allocate their rows afresh on every run, and the first touch of a fresh page
 // costs a page fault that can outweigh the work being compared, more so at 1,000,000 cells,

@@ -1,5 +1,10 @@
 #include "row/Row.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
 namespace row {
 namespace {
 
@@ -47,6 +52,30 @@ constexpr bool ReadDecimal(std::string_view text, std::size_t i, std::uint32_t l
     return true;
 }
 
+// kDigitWeights[9 + k] is 10^k; the nine zeros before it weigh the positions after the last
+// digit.
+constexpr std::uint64_t kDigitWeights[19] = {
+    0,  0,   0,    0,     0,      0,       0,        0,         0,         1,
+    10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Digit position `j` of a text of `count` digits: the digit there times its weight, or, past
+// the last digit, that digit read again at weight zero. `bad` gets a bit for a char that is no
+// digit.
+std::uint64_t WeightedDigit(const char *digits, std::size_t count, std::size_t j,
+                            std::uint32_t &bad) noexcept {
+    const std::size_t at = j < count ? j : count - 1;
+    const std::uint32_t digit =
+        static_cast<std::uint32_t>(static_cast<unsigned char>(digits[at])) - 48u;
+    bad |= static_cast<std::uint32_t>(digit > 9);
+    return digit * kDigitWeights[8 + count - j];
+}
+
+template <std::size_t... J>
+std::uint64_t SumOfDigits(const char *digits, std::size_t count, std::uint32_t &bad,
+                          std::index_sequence<J...>) noexcept {
+    return (WeightedDigit(digits, count, J, bad) + ...);
+}
+
 } // namespace
 
 std::string NotAnIntegerMessage(std::string_view text) {
@@ -63,6 +92,28 @@ namespace detail {
 
 void ThrowNotAnInteger(std::string_view text) {
     throw EConvertError(NotAnIntegerMessage(text));
+}
+
+bool TryLongDecimal(std::string_view text, std::int32_t &out) noexcept {
+    const std::size_t size = text.size();
+    if (size - 1 > 10) // the empty text wraps around
+        return false;
+    const auto negative = static_cast<std::uint32_t>(text[0] == '-');
+    const std::size_t first = negative | static_cast<std::uint32_t>(text[0] == '+');
+    const std::size_t count = size - first;
+    if (count - 1 > 9)
+        return false;
+    // All ten positions for every length and no branch on the sign: both vary from cell to
+    // cell, and a mispredicted branch costs more than the positions past the end.
+    std::uint32_t bad = 0;
+    const std::uint64_t value =
+        SumOfDigits(text.data() + first, count, bad, std::make_index_sequence<10>{});
+    if ((bad | static_cast<std::uint32_t>(value > 2147483647u + negative)) != 0)
+        return false;
+    // Negation as flipping every bit and adding one, both done or both not.
+    const auto magnitude = static_cast<std::uint32_t>(value);
+    out = static_cast<std::int32_t>((magnitude ^ (0u - negative)) + negative);
+    return true;
 }
 
 bool TryCellToIntFull(std::string_view text, std::int32_t &out) noexcept {

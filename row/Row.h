@@ -115,9 +115,8 @@ inline constexpr std::size_t ValueTextCapacity = 11;
 
 // Writes the decimal text of `value` to out[0..n) and returns n: "-" for a negative value, no
 // "+", no leading zeros, "0" for zero, "-2147483648" for the smallest value. `out` must have
-// room for ValueTextCapacity chars, and those after the text may be overwritten: every value
-// then takes the same path, without a branch on its sign or length. The one rule for the texts
-// of results.
+// room for ValueTextCapacity chars, and those after the text may be overwritten: the digits are
+// then stored a word at a time, whatever their count. The one rule for the texts of results.
 inline std::size_t FormatValue(std::int32_t value, char *out) noexcept;
 
 // One text per value, same order, each the text FormatValue writes.

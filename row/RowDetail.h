@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 namespace row {
 
@@ -24,69 +23,50 @@ namespace detail {
 // false with `out` untouched. Out of line: most cells never need it.
 bool TryCellToIntFull(std::string_view text, std::int32_t &out) noexcept;
 
-// kDigitWeights[9 + k] is 10^k; the nine zeros before it weigh the positions after the last
-// digit.
-inline constexpr std::uint64_t kDigitWeights[19] = {
-    0,  0,   0,    0,     0,      0,       0,        0,         0,         1,
-    10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+// TryShortDecimal for a text of any length, one digit at a time. Out of line: few cells hold
+// more than eight chars.
+bool TryLongDecimal(std::string_view text, std::int32_t &out) noexcept;
 
-// Digit position `j` of a text of `count` digits: the digit there times its weight, or, past
-// the last digit, that digit read again at weight zero. `bad` gets a bit for a char that is no
-// digit.
-inline std::uint64_t WeightedDigit(const char *digits, std::size_t count, std::size_t j,
-                                   std::uint32_t &bad) noexcept {
-    const std::size_t at = j < count ? j : count - 1;
-    const std::uint32_t digit =
-        static_cast<std::uint32_t>(static_cast<unsigned char>(digits[at])) - 48u;
-    bad |= static_cast<std::uint32_t>(digit > 9);
-    return digit * kDigitWeights[8 + count - j];
+// Four zero bytes: what ShortTextWord's four-byte loads read for a text shorter than four.
+inline constexpr char kNoChars[4] = {};
+
+// The chars of a text of one to eight chars in one word: text[k] in byte k (the byte at address k
+// on a little-endian machine), zeros above the last. Read without touching a byte past the end,
+// which may be the end of a page, and without a branch on the length, which changes from cell to
+// cell. The first, middle and last chars cover a text of up to three; two four-byte loads, from
+// the start and up to the end, cover one of four to eight. Loads that overlap carry the same
+// char to the same byte, so OR-ing them all is exact.
+inline std::uint64_t ShortTextWord(const char *text, std::size_t size) noexcept {
+    const auto byte = [text](std::size_t k) {
+        return std::uint64_t{static_cast<unsigned char>(text[k])} << (8 * k);
+    };
+    const std::uint64_t word = byte(0) | byte(size >> 1) | byte(size - 1);
+    // For a shorter text the four-byte loads read kNoChars instead. The address is picked with
+    // a mask: a plain condition is compiled back into a branch.
+    const std::uintptr_t fromText = 0 - static_cast<std::uintptr_t>(size >= 4);
+    const auto source = [fromText](std::uintptr_t at) {
+        return reinterpret_cast<const char *>(
+            (at & fromText) | (reinterpret_cast<std::uintptr_t>(kNoChars) & ~fromText));
+    };
+    const auto start = reinterpret_cast<std::uintptr_t>(text);
+    std::uint32_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, source(start), 4);
+    std::memcpy(&tail, source(start + size - 4), 4);
+    // For a shorter text `tail` is zero and the shift only has to stay in range.
+    return word | head | std::uint64_t{tail} << (8 * ((size - 4) & 7));
 }
 
-template <std::size_t... J>
-inline std::uint64_t SumOfDigits(const char *digits, std::size_t count, std::uint32_t &bad,
-                                 std::index_sequence<J...>) noexcept {
-    return (WeightedDigit(digits, count, J, bad) + ...);
-}
-
-// The form most cells have: an optional "+" or "-" and one to ten decimal digits, nothing else.
-// True with the value in `out` when the text has that form and the value is in range; false,
-// with `out` untouched, for any other text, which TryCellToIntFull then decides. Wherever it
-// answers true, TryCellToIntFull gives the same value.
-inline bool TryShortDecimal(std::string_view text, std::int32_t &out) noexcept {
-    const std::size_t size = text.size();
-    if (size - 1 > 10) // the empty text wraps around
-        return false;
-    const auto negative = static_cast<std::uint32_t>(text[0] == '-');
-    const std::size_t first = negative | static_cast<std::uint32_t>(text[0] == '+');
-    const std::size_t count = size - first;
-    if (count - 1 > 9)
-        return false;
-    // All ten positions for every length and no branch on the sign: both vary from cell to
-    // cell, and a mispredicted branch costs more than the positions past the end.
-    std::uint32_t bad = 0;
-    const std::uint64_t value =
-        SumOfDigits(text.data() + first, count, bad, std::make_index_sequence<10>{});
-    if ((bad | static_cast<std::uint32_t>(value > 2147483647u + negative)) != 0)
-        return false;
-    // Negation as flipping every bit and adding one, both done or both not.
-    const auto magnitude = static_cast<std::uint32_t>(value);
-    out = static_cast<std::int32_t>((magnitude ^ (0u - negative)) + negative);
-    return true;
-}
-
-// TryShortDecimal for a text packed as PackedCellTexts describes: an optional "+" or "-" and one
-// to seven chars in all, digits after the sign. True with the value in `out` for such a text;
-// false, with `out` untouched, for any other, which CellToInt then decides. The digits are
-// checked and summed eight at a time in the word's own bytes.
-inline bool TryPackedDecimal(std::uint64_t word, std::int32_t &out) noexcept {
-    if constexpr (std::endian::native != std::endian::little)
-        return false;
-    const std::uint64_t size = word >> 56;
+// An optional "+" or "-" and one to eight digits, `size` chars in all (at most eight), held as
+// ShortTextWord gives them: true with the value in `out`, or false with `out` untouched for any
+// other text. Bytes of `word` from `size` up are ignored. The digits are checked and summed eight
+// at a time in the word's own bytes; eight digits are below 2^31, so no range check is needed.
+inline bool TryDecimalWord(std::uint64_t word, std::uint64_t size, std::int32_t &out) noexcept {
     const std::uint64_t first = word & 0xFF;
     const std::uint64_t negative = first == '-';
     const std::uint64_t sign = negative | static_cast<std::uint64_t>(first == '+');
     const std::uint64_t count = size - sign;
-    if (size > 7 || count - 1 > 6) // also no digits at all, where count wraps around
+    if (size > 8 || count - 1 > 7) // also no digits at all, where count wraps around
         return false;
     const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * count);
     // Each digit's value in its byte. A char below "0" wraps its byte to 0x80 or more (borrowing
@@ -101,39 +81,77 @@ inline bool TryPackedDecimal(std::uint64_t word, std::int32_t &out) noexcept {
     v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
          (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
         32;
+    // Negation as flipping every bit and adding one, both done or both not: the sign changes
+    // from cell to cell, and a mispredicted branch costs more.
     const auto magnitude = static_cast<std::uint32_t>(v);
     const auto minus = static_cast<std::uint32_t>(negative);
     out = static_cast<std::int32_t>((magnitude ^ (0u - minus)) + minus);
     return true;
 }
 
-inline constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                                 100000, 1000000, 10000000, 100000000, 1000000000};
-
-// Decimal digits of `value`, 1 for 0.
-constexpr int DecimalDigitCount(std::uint32_t value) noexcept {
-    // bit_width * 1233 / 4096 is log10 of the next power of two, rounded down: the count or
-    // one below it. Zero counts as one, which changes no comparison with a power of ten above 1.
-    const std::uint32_t nonzero = value | 1u;
-    const int guess = (static_cast<int>(std::bit_width(nonzero)) * 1233) >> 12;
-    return guess + (nonzero >= kPowersOfTen[guess] ? 1 : 0);
+// The form most cells have: an optional "+" or "-" and one to ten decimal digits, nothing else.
+// True with the value in `out` when the text has that form and the value is in range; false,
+// with `out` untouched, for any other text, which TryCellToIntFull then decides. Wherever it
+// answers true, TryCellToIntFull gives the same value.
+inline bool TryShortDecimal(std::string_view text, std::int32_t &out) noexcept {
+    // Up to eight chars, the length of nearly every value people type, in one word.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (text.size() - 1 < 8) // the empty text wraps around
+            return TryDecimalWord(ShortTextWord(text.data(), text.size()), text.size(), out);
+    }
+    return TryLongDecimal(text, out);
 }
 
-// kScaleToTenDigits[d]: what a value of d digits is multiplied by to have ten.
-inline constexpr std::uint64_t kScaleToTenDigits[] = {
-    10000000000, 1000000000, 100000000, 10000000, 1000000, 100000, 10000, 1000, 100, 10, 1};
+// TryShortDecimal for a text packed as PackedCellTexts describes: an optional "+" or "-" and one
+// to seven chars in all, digits after the sign. True with the value in `out` for such a text;
+// false, with `out` untouched, for any other, which CellToInt then decides.
+inline bool TryPackedDecimal(std::uint64_t word, std::int32_t &out) noexcept {
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    const std::uint64_t size = word >> 56;
+    return size <= 7 && TryDecimalWord(word, size, out);
+}
 
-// The two chars of each number from 00 to 99.
-inline constexpr char kDigitPairs[] = "00010203040506070809"
-                                      "10111213141516171819"
-                                      "20212223242526272829"
-                                      "30313233343536373839"
-                                      "40414243444546474849"
-                                      "50515253545556575859"
-                                      "60616263646566676869"
-                                      "70717273747576777879"
-                                      "80818283848586878889"
-                                      "90919293949596979899";
+// Writes the low `count` bytes of `word` to out[0..count), the lowest byte first: the chars that
+// FormatValue builds in a word, in their order in memory.
+template <std::size_t count> inline void StoreLowBytes(char *out, std::uint64_t word) noexcept {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &word, count);
+    } else {
+        for (std::size_t k = 0; k < count; ++k)
+            out[k] = static_cast<char>(word >> (8 * k));
+    }
+}
+
+// The text of `value` (below 100) in the low bytes of a word, the first char lowest: "7" or
+// "42", no leading zero. Division by 10 as a multiplication and a shift, exact below 179.
+constexpr std::uint32_t TwoDigitText(std::uint32_t value) noexcept {
+    const std::uint32_t tens = value * 103 >> 10;
+    const std::uint32_t text = 0x3030u | tens | (value - tens * 10) << 8;
+    return text >> (8 * static_cast<std::uint32_t>(value < 10));
+}
+
+// The four decimal digits of `value` (below 10^4) as EightDigits gives eight, in 32 bits.
+constexpr std::uint32_t FourDigits(std::uint32_t value) noexcept {
+    const std::uint32_t hundreds = value * 5243 >> 19; // value / 100
+    const std::uint32_t twos = hundreds | (value - hundreds * 100) << 16;
+    const std::uint32_t tens = (twos * 103 >> 10) & 0x000F000Fu; // x / 10, x < 179
+    return tens | (twos - tens * 10) << 8;
+}
+
+// The eight decimal digits of `value` (below 10^8), leading zeros included, each as a number
+// 0..9 in a byte of its own, the first digit in the lowest byte: the order of the text in
+// memory on a little-endian machine. Lanes of the word are divided all at once, each division a
+// multiplication and a shift that is exact over the lane's range: four digits in each 32-bit
+// half, then two in each 16-bit quarter, then one in each byte. The bits a shift moves into the
+// lane below are masked off. No loop per digit, no table.
+constexpr std::uint64_t EightDigits(std::uint32_t value) noexcept {
+    const std::uint64_t fours = value / 10000u | std::uint64_t{value % 10000u} << 32;
+    const std::uint64_t hundreds = (fours * 5243 >> 19) & 0x0000007F0000007Fu; // x / 100, x < 43699
+    const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+    const std::uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu; // x / 10, x < 179
+    return tens | (twos - tens * 10) << 8;
+}
 
 } // namespace detail
 
@@ -155,21 +173,34 @@ inline std::size_t FormatValue(std::int32_t value, char *out) noexcept {
     const std::uint32_t magnitude = (bits ^ (0u - negative)) + negative;
     out[0] = '-'; // the first digit replaces it for a value of zero or more
     char *digits = out + negative;
-    const int count = detail::DecimalDigitCount(magnitude);
-    // Scaled up to ten digits, its first digit leads a field of ten; the zeros it gained fall
-    // after the text.
-    const std::uint64_t field = magnitude * detail::kScaleToTenDigits[count];
-    const auto high = static_cast<std::uint32_t>(field / 100000000u);
-    const auto low = static_cast<std::uint32_t>(field % 100000000u);
-    const std::uint32_t lowHigh = low / 10000u;
-    const std::uint32_t lowLow = low % 10000u;
-    const char *pairs = detail::kDigitPairs;
-    std::memcpy(digits, pairs + 2 * high, 2);
-    std::memcpy(digits + 2, pairs + 2 * (lowHigh / 100u), 2);
-    std::memcpy(digits + 4, pairs + 2 * (lowHigh % 100u), 2);
-    std::memcpy(digits + 6, pairs + 2 * (lowLow / 100u), 2);
-    std::memcpy(digits + 8, pairs + 2 * (lowLow % 100u), 2);
-    return static_cast<std::size_t>(count) + negative;
+    if (magnitude < 100) {
+        // One or two digits, all that "random" writes.
+        detail::StoreLowBytes<2>(digits, detail::TwoDigitText(magnitude));
+        return negative + 2 - static_cast<std::size_t>(magnitude < 10);
+    }
+    if (magnitude < 10000) {
+        // Three or four digits, the values people type most: half a word. The leading zero is
+        // the low byte when it is zero, dropped by a shift.
+        const std::uint32_t four = detail::FourDigits(magnitude);
+        const auto zero = static_cast<std::uint32_t>((four & 0xFF) == 0);
+        detail::StoreLowBytes<4>(digits, (four + 0x30303030u) >> (8 * zero));
+        return negative + 4 - zero;
+    }
+    if (magnitude < 100000000u) {
+        // Five to eight digits: one word. The leading zeros are the low bytes that are zero,
+        // dropped by a shift.
+        const std::uint64_t eight = detail::EightDigits(magnitude);
+        const int zeros = std::countr_zero(eight) >> 3;
+        detail::StoreLowBytes<8>(digits, (eight + 0x3030303030303030u) >> (8 * zeros));
+        return negative + 8 - static_cast<std::size_t>(zeros);
+    }
+    // Nine or ten digits: the first one or two, then the last eight whole over the spare char.
+    const std::uint32_t high = magnitude / 100000000u; // 1..42
+    const std::uint32_t highCount = 1 + static_cast<std::uint32_t>(high >= 10);
+    detail::StoreLowBytes<2>(digits, detail::TwoDigitText(high));
+    detail::StoreLowBytes<8>(digits + highCount,
+                             detail::EightDigits(magnitude % 100000000u) + 0x3030303030303030u);
+    return negative + highCount + 8;
 }
 
 } // namespace row

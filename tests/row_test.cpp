@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -204,21 +205,30 @@ std::uint64_t Packed(std::string_view text) {
 }
 
 // Every text of up to six chars from an alphabet of digits, signs and their neighbours in ASCII,
-// and every seven-char one from a smaller alphabet: where the packed path answers, the full
-// grammar gives the same value, and every sign-and-digits form is answered there.
-TEST(CellToInt, PackedDecimalPathAgreesWithTheFullGrammar) {
+// and every seven-char one from a smaller alphabet: where the packed path or the short decimal
+// path answers, the full grammar gives the same value, and every sign-and-digits form is
+// answered there. The short path reads a text of up to eight chars as one word, put together
+// from loads that overlap differently for each length.
+TEST(CellToInt, PackedAndShortDecimalPathsAgreeWithTheFullGrammar) {
     if constexpr (std::endian::native != std::endian::little)
         GTEST_SKIP() << "the packed path reads little-endian words only";
     const auto check = [](const std::string &text) {
-        std::int32_t fast = 12345, full = 54321;
-        const bool taken = row::detail::TryPackedDecimal(Packed(text), fast);
+        std::int32_t full = 54321;
         const bool valid = row::TryCellToInt(text, full);
         const std::size_t digitsFrom = !text.empty() && (text[0] == '-' || text[0] == '+');
         const bool plainForm =
             text.size() > digitsFrom &&
             text.find_first_not_of("0123456789", digitsFrom) == std::string::npos;
-        if (taken != plainForm || (taken && (!valid || fast != full)) || (!taken && fast != 12345))
-            ADD_FAILURE() << "text: [" << text << "] taken " << taken << " value " << fast;
+        std::int32_t packed = 12345, fast = 12345;
+        const bool packedTaken = row::detail::TryPackedDecimal(Packed(text), packed);
+        const bool fastTaken = row::detail::TryShortDecimal(text, fast);
+        // A packed word holds seven chars at most.
+        const bool packedForm = plainForm && text.size() <= 7;
+        for (const auto &[form, taken, value] :
+             {std::tuple{packedForm, packedTaken, packed}, {plainForm, fastTaken, fast}}) {
+            if (taken != form || (taken && (!valid || value != full)) || (!taken && value != 12345))
+                ADD_FAILURE() << "text: [" << text << "] taken " << taken << " value " << value;
+        }
     };
     const auto every = [&check](std::string_view alphabet, std::size_t maxLength) {
         std::string text;
@@ -236,6 +246,7 @@ TEST(CellToInt, PackedDecimalPathAgreesWithTheFullGrammar) {
     };
     every("019-+ /:\0\xB0"sv, 6);
     every("09-+:"sv, 7);
+    every("0-9/"sv, 8);
     std::int32_t untouched = 7;
     EXPECT_FALSE(row::detail::TryPackedDecimal(Packed("12345678"), untouched));
     EXPECT_EQ(untouched, 7);
