@@ -239,7 +239,8 @@ QStringList WindowModel::RowPieces(const QString &text) {
     for (;;) {
         QString piece;
         qsizetype end = -1;
-        if (text[pos] == u'"') {
+        // After a final tab the last piece is empty and pos stands at the end.
+        if (pos < text.size() && text[pos] == u'"') {
             QString inner;
             for (qsizetype i = pos + 1; i < text.size(); ++i) {
                 if (text[i] != u'"') {
