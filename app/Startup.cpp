@@ -202,6 +202,10 @@ QByteArray ChosenPlatform(int argc, char **argv) {
         platformName = named;
         return {};
     }
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+    // One window system, and Qt's choice is it.
+    return {};
+#else
     const bool x11 = !qgetenv("DISPLAY").isEmpty();
     // A Wayland session without WAYLAND_DISPLAY still has its compositor at "wayland-0".
     const bool wayland =
@@ -212,6 +216,7 @@ QByteArray ChosenPlatform(int argc, char **argv) {
     // Qt tries the platforms in turn: Wayland still serves when the X server does not answer.
     platformName = x11 ? QByteArrayLiteral("xcb;wayland") : QByteArrayLiteral("wayland");
     return platformName;
+#endif
 }
 
 TDisplayGuard::TDisplayGuard() : m_previous(qInstallMessageHandler(HoldMessage)) {}

@@ -15,7 +15,8 @@ std::optional<int> HandleCommandLine(int argc, char **argv);
 // The Qt platform to start on when the user named none (neither QT_QPA_PLATFORM nor -platform):
 // X11 wherever an X server is at hand, also beside a Wayland compositor (XWayland), since only
 // there does the window come up at its designed place; Wayland where it is the only display.
-// Empty where Qt's own choice stands. The result is handed to Qt as "-platform".
+// Empty where Qt's own choice stands, and always on Windows and macOS. The result is handed to Qt
+// as "-platform".
 QByteArray ChosenPlatform(int argc, char **argv);
 
 // Held while the application object connects to the display. When Qt cannot start its window
