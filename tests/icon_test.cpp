@@ -56,6 +56,16 @@ class IconTest : public QObject {
                  png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
+    // So is the icon in the Windows program's resources, MAINICON.ico.
+    void windowsIconMatchesInstalledPicture() {
+        const QImage ico(QStringLiteral(MAINICON_ICO));
+        QVERIFY2(!ico.isNull(), "MAINICON.ico cannot be read");
+        QCOMPARE(ico.size(), QSize(32, 32));
+        QCOMPARE(ico.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 QImage(QStringLiteral(MAINICON_PNG))
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
     void mainWindowShowsIt() {
         TForm1 form;
         QCOMPARE(IconImage(form.windowIcon()), IconImage(QApplication::windowIcon()));
