@@ -29,10 +29,7 @@ def main(program, shot):
     try:
         session.start_x(size="1280x800")
         session.start_window_manager()
-        for variable in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"):
-            if variable in os.environ:
-                session.env[variable] = os.environ[variable]
-        # The session's HOME is fresh; wine's prefix is the one given.
+        # The session keeps the caller's WINEPREFIX and other wine settings.
         session.env.setdefault("WINEDEBUG", "-all")
         program_process = session.start("signrow", [WINE, program],
                                          cwd=os.path.dirname(program))
@@ -44,6 +41,7 @@ def main(program, shot):
 
         form = wait_for("the window Form1", lambda: window("Form1"), timeout=120)
         session.xdotool("windowactivate", "--sync", form)
+
         def place(window):
             """Where the window is on the screen, inside its frame, and with the frame the
             window manager drew around it."""
