@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "TApplication.h"
+#include "Translations.h"
 #include "UnitMain.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[]) {
     TDisplayGuard displayGuard;
     TApplication application(count, arguments.data());
     displayGuard.Release();
+    const TTranslations translations;
     TForm1 Form1;
     Form1.ShowAtDesignedPlace();
     application.exec();

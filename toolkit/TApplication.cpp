@@ -46,7 +46,7 @@ QString MessageOf(std::exception_ptr error) {
     } catch (const std::exception &e) {
         return messageReader ? messageReader(e) : QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        return TApplication::tr("Unknown error");
     }
 }
 

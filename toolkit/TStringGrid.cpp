@@ -594,6 +594,7 @@ QString TipText(const QString &text) {
         pos = end;
     }
     if (pos < text.size())
+        //: The end of a tooltip cut short: how many characters the cell holds
         tip +=
             TStringGrid::tr("\n… (%n characters in all)", nullptr, static_cast<int>(text.size()));
     return tip;
