@@ -280,6 +280,8 @@ TErrorBox::TErrorBox(const QString &caption, const QString &text, QWidget *paren
     m_icon = new QLabel(this);
     m_view = new MessageView(text, this);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    // The box's button reads "OK" in every language: Qt's catalogues would translate it.
+    m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
 
