@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "Translations.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,7 +19,12 @@
 
 namespace {
 
-constexpr const char *kHelp =
+// What the command line prints is in the user's language, as the window is: the program's
+// catalogue is read without an application object, which does not exist yet (or no longer).
+constexpr const char *kContext = "Startup";
+
+constexpr const char *kHelp = QT_TRANSLATE_NOOP(
+    "Startup",
     "Usage: signrow [--help | --version] [Qt options]\n"
     "\n"
     "Shows a window that arranges a row of whole numbers by sign: the positive numbers first,\n"
@@ -34,7 +41,25 @@ constexpr const char *kHelp =
     "The window needs a display: an X server named by DISPLAY, or a Wayland compositor named by\n"
     "WAYLAND_DISPLAY. Where both are at hand it shows on the X server (XWayland), where its\n"
     "designed place holds; QT_QPA_PLATFORM or -platform chooses another Qt platform. The manual\n"
-    "page signrow(1) lists the keys and the numbers a cell accepts.\n";
+    "page signrow(1) lists the keys and the numbers a cell accepts.\n"
+    "\n"
+    "Menus, tooltips and what a screen reader hears are in the language of the locale\n"
+    "(LANGUAGE, LC_ALL, LC_MESSAGES, LANG): English or Russian.\n");
+
+QString Tr(const char *text) {
+    return CommandLineText(kContext, text);
+}
+
+// Prints a line of the command line's, translated, with `argument` in place of %1 byte for
+// byte, whatever its encoding.
+void PrintLine(std::FILE *to, const char *text, const char *argument) {
+    QByteArray line = Tr(text).toLocal8Bit();
+    const qsizetype at = line.indexOf("%1");
+    if (at >= 0)
+        line.replace(at, 2, argument);
+    line += '\n';
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), to);
+}
 
 // Qt's standard options that the program passes on to Qt: those followed by a value, and those
 // standing alone. Qt takes each with one dash or two.
@@ -96,31 +121,34 @@ QByteArray NoDisplayLine(bool waylandPluginMissing) {
     if (!wayland.isEmpty())
         displays += (displays.isEmpty() ? QString() : QStringLiteral(", ")) +
                     QStringLiteral("WAYLAND_DISPLAY=") + Quoted(wayland);
-    const QString advice = QStringLiteral(
-        "run it in a graphical session, or choose a Qt platform with QT_QPA_PLATFORM");
+    const QString advice =
+        Tr(QT_TRANSLATE_NOOP("Startup", "run it in a graphical session, or choose a Qt platform "
+                                        "with QT_QPA_PLATFORM"));
+    const QString neither =
+        Tr(QT_TRANSLATE_NOOP("Startup", "neither DISPLAY nor WAYLAND_DISPLAY is set"));
     QString line;
     if (waylandPluginMissing) {
         // The compositor may well be there: what is missing is Qt's side of it.
-        line = QStringLiteral("signrow: cannot show the window on Wayland%1: Qt's Wayland platform "
-                              "plugin is not installed (Debian package qt6-wayland)")
+        line = Tr(QT_TRANSLATE_NOOP("Startup",
+                                    "signrow: cannot show the window on Wayland%1: Qt's Wayland "
+                                    "platform plugin is not installed (Debian package "
+                                    "qt6-wayland)"))
                    .arg(displays.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(displays));
     } else if (platformSource == TPlatformSource::Environment ||
                platformSource == TPlatformSource::Argument) {
-        line = QStringLiteral("signrow: cannot start the Qt platform %1 named by %2 (%3)")
+        line = Tr(QT_TRANSLATE_NOOP("Startup",
+                                    "signrow: cannot start the Qt platform %1 named by %2 (%3)"))
                    .arg(Quoted(platformName),
                         platformSource == TPlatformSource::Environment
                             ? QStringLiteral("QT_QPA_PLATFORM")
                             : QStringLiteral("-platform"),
-                        displays.isEmpty()
-                            ? QStringLiteral("neither DISPLAY nor WAYLAND_DISPLAY is set")
-                            : displays);
+                        displays.isEmpty() ? neither : displays);
     } else if (displays.isEmpty()) {
-        line = QStringLiteral("signrow: no display to show the window on: neither DISPLAY nor "
-                              "WAYLAND_DISPLAY is set; ") +
-               advice;
+        line = Tr(QT_TRANSLATE_NOOP("Startup", "signrow: no display to show the window on: %1; %2"))
+                   .arg(neither, advice);
     } else {
-        line =
-            QStringLiteral("signrow: cannot connect to the display (%1); ").arg(displays) + advice;
+        line = Tr(QT_TRANSLATE_NOOP("Startup", "signrow: cannot connect to the display (%1); %2"))
+                   .arg(displays, advice);
     }
     return line.toLocal8Bit() + '\n';
 }
@@ -150,7 +178,8 @@ std::optional<int> HandleCommandLine(int argc, char **argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument(argv[i]);
         if (argument == "--help" || argument == "-h") {
-            std::fputs(kHelp, stdout);
+            const QByteArray help = Tr(kHelp).toLocal8Bit();
+            std::fwrite(help.constData(), 1, static_cast<std::size_t>(help.size()), stdout);
             return 0;
         }
         if (argument == "--version") {
@@ -163,10 +192,10 @@ std::optional<int> HandleCommandLine(int argc, char **argv) {
             continue;
         if (OneOf(name, kQtOptionsWithValue)) {
             if (i + 1 == argc) {
-                std::fprintf(stderr,
-                             "signrow: option '%s' needs a value (signrow --help lists "
-                             "the options)\n",
-                             argv[i]);
+                PrintLine(stderr,
+                          QT_TRANSLATE_NOOP("Startup", "signrow: option '%1' needs a value "
+                                                       "(signrow --help lists the options)"),
+                          argv[i]);
                 return 2;
             }
             ++i;
@@ -176,14 +205,20 @@ std::optional<int> HandleCommandLine(int argc, char **argv) {
         if ((bare == "style" || bare == "stylesheet") && name.size() > bare.size())
             continue;
         if (OneOf(bare, kFixedByTheWindow)) {
-            std::fprintf(stderr,
-                         "signrow: option '%s' is not taken: the window's title, place, size, icon "
-                         "and layout are fixed (signrow --help lists the options)\n",
-                         argv[i]);
+            PrintLine(stderr,
+                      QT_TRANSLATE_NOOP("Startup",
+                                        "signrow: option '%1' is not taken: the window's title, "
+                                        "place, size, icon and layout are fixed (signrow --help "
+                                        "lists the options)"),
+                      argv[i]);
             return 2;
         }
-        std::fprintf(stderr, "signrow: %s '%s' (signrow --help lists the options)\n",
-                     name.empty() ? "unexpected argument" : "unknown option", argv[i]);
+        PrintLine(stderr,
+                  name.empty() ? QT_TRANSLATE_NOOP("Startup", "signrow: unexpected argument '%1' "
+                                                              "(signrow --help lists the options)")
+                               : QT_TRANSLATE_NOOP("Startup", "signrow: unknown option '%1' "
+                                                              "(signrow --help lists the options)"),
+                  argv[i]);
         return 2;
     }
     return std::nullopt;

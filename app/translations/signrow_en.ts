@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Usage: signrow [--help | --version] [Qt options]
+
+Shows a window that arranges a row of whole numbers by sign: the positive numbers first,
+then the zeros, then the negative numbers, each group in the order it was entered.
+
+  -h, --help   print this help and exit
+  --version    print the version and exit
+
+Qt&apos;s standard options are taken, among them -platform NAME (xcb, wayland, ...),
+-display X-DISPLAY, -style NAME and -stylesheet FILE. Those that would change the window&apos;s
+fixed title, place, size, icon or layout (-qwindowtitle, -qwindowgeometry, -qwindowicon,
+-title, -geometry, -icon, -reverse) are refused.
+
+The window needs a display: an X server named by DISPLAY, or a Wayland compositor named by
+WAYLAND_DISPLAY. Where both are at hand it shows on the X server (XWayland), where its
+designed place holds; QT_QPA_PLATFORM or -platform chooses another Qt platform. The manual
+page signrow(1) lists the keys and the numbers a cell accepts.
+
+Menus, tooltips and what a screen reader hears are in the language of the locale
+(LANGUAGE, LC_ALL, LC_MESSAGES, LANG): English or Russian.
+</source>
+        <translation>Usage: signrow [--help | --version] [Qt options]
+
+Shows a window that arranges a row of whole numbers by sign: the positive numbers first,
+then the zeros, then the negative numbers, each group in the order it was entered.
+
+  -h, --help   print this help and exit
+  --version    print the version and exit
+
+Qt&apos;s standard options are taken, among them -platform NAME (xcb, wayland, ...),
+-display X-DISPLAY, -style NAME and -stylesheet FILE. Those that would change the window&apos;s
+fixed title, place, size, icon or layout (-qwindowtitle, -qwindowgeometry, -qwindowicon,
+-title, -geometry, -icon, -reverse) are refused.
+
+The window needs a display: an X server named by DISPLAY, or a Wayland compositor named by
+WAYLAND_DISPLAY. Where both are at hand it shows on the X server (XWayland), where its
+designed place holds; QT_QPA_PLATFORM or -platform chooses another Qt platform. The manual
+page signrow(1) lists the keys and the numbers a cell accepts.
+
+Menus, tooltips and what a screen reader hears are in the language of the locale
+(LANGUAGE, LC_ALL, LC_MESSAGES, LANG): English or Russian.
+</translation>
+    </message>
+    <message>
+        <source>run it in a graphical session, or choose a Qt platform with QT_QPA_PLATFORM</source>
+        <translation>run it in a graphical session, or choose a Qt platform with QT_QPA_PLATFORM</translation>
+    </message>
+    <message>
+        <source>neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>neither DISPLAY nor WAYLAND_DISPLAY is set</translation>
+    </message>
+    <message>
+        <source>signrow: cannot show the window on Wayland%1: Qt&apos;s Wayland platform plugin is not installed (Debian package qt6-wayland)</source>
+        <translation>signrow: cannot show the window on Wayland%1: Qt&apos;s Wayland platform plugin is not installed (Debian package qt6-wayland)</translation>
+    </message>
+    <message>
+        <source>signrow: cannot start the Qt platform %1 named by %2 (%3)</source>
+        <translation>signrow: cannot start the Qt platform %1 named by %2 (%3)</translation>
+    </message>
+    <message>
+        <source>signrow: no display to show the window on: %1; %2</source>
+        <translation>signrow: no display to show the window on: %1; %2</translation>
+    </message>
+    <message>
+        <source>signrow: cannot connect to the display (%1); %2</source>
+        <translation>signrow: cannot connect to the display (%1); %2</translation>
+    </message>
+    <message>
+        <source>signrow: option &apos;%1&apos; needs a value (signrow --help lists the options)</source>
+        <translation>signrow: option &apos;%1&apos; needs a value (signrow --help lists the options)</translation>
+    </message>
+    <message>
+        <source>signrow: option &apos;%1&apos; is not taken: the window&apos;s title, place, size, icon and layout are fixed (signrow --help lists the options)</source>
+        <translation>signrow: option &apos;%1&apos; is not taken: the window&apos;s title, place, size, icon and layout are fixed (signrow --help lists the options)</translation>
+    </message>
+    <message>
+        <source>signrow: unexpected argument &apos;%1&apos; (signrow --help lists the options)</source>
+        <translation>signrow: unexpected argument &apos;%1&apos; (signrow --help lists the options)</translation>
+    </message>
+    <message>
+        <source>signrow: unknown option &apos;%1&apos; (signrow --help lists the options)</source>
+        <translation>signrow: unknown option &apos;%1&apos; (signrow --help lists the options)</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <source>Unknown error</source>

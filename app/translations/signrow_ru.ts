@@ -2,6 +2,96 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Usage: signrow [--help | --version] [Qt options]
+
+Shows a window that arranges a row of whole numbers by sign: the positive numbers first,
+then the zeros, then the negative numbers, each group in the order it was entered.
+
+  -h, --help   print this help and exit
+  --version    print the version and exit
+
+Qt&apos;s standard options are taken, among them -platform NAME (xcb, wayland, ...),
+-display X-DISPLAY, -style NAME and -stylesheet FILE. Those that would change the window&apos;s
+fixed title, place, size, icon or layout (-qwindowtitle, -qwindowgeometry, -qwindowicon,
+-title, -geometry, -icon, -reverse) are refused.
+
+The window needs a display: an X server named by DISPLAY, or a Wayland compositor named by
+WAYLAND_DISPLAY. Where both are at hand it shows on the X server (XWayland), where its
+designed place holds; QT_QPA_PLATFORM or -platform chooses another Qt platform. The manual
+page signrow(1) lists the keys and the numbers a cell accepts.
+
+Menus, tooltips and what a screen reader hears are in the language of the locale
+(LANGUAGE, LC_ALL, LC_MESSAGES, LANG): English or Russian.
+</source>
+        <translation>Использование: signrow [--help | --version] [параметры Qt]
+
+Показывает окно, в котором ряд целых чисел упорядочивается по знаку: сначала
+положительные числа, затем нули, затем отрицательные, каждая группа в том порядке,
+в каком её числа были введены.
+
+  -h, --help   показать эту справку и выйти
+  --version    показать версию и выйти
+
+Принимаются стандартные параметры Qt, среди них -platform ИМЯ (xcb, wayland, ...),
+-display X-ДИСПЛЕЙ, -style ИМЯ и -stylesheet ФАЙЛ. Те из них, что изменили бы
+заголовок, положение, размер, значок или расположение элементов окна, а они
+неизменны (-qwindowtitle, -qwindowgeometry, -qwindowicon, -title, -geometry, -icon,
+-reverse), не принимаются.
+
+Окну нужен дисплей: X-сервер, указанный в DISPLAY, или композитор Wayland, указанный
+в WAYLAND_DISPLAY. Если доступны оба, окно открывается на X-сервере (XWayland): там
+оно встаёт на отведённое ему место. QT_QPA_PLATFORM или -platform выбирают другую
+платформу Qt. Клавиши и числа, которые принимает ячейка, описаны на странице
+руководства signrow(1).
+
+Меню, подсказки и то, что произносит программа чтения с экрана, — на языке локали
+(LANGUAGE, LC_ALL, LC_MESSAGES, LANG): по-английски или по-русски.
+</translation>
+    </message>
+    <message>
+        <source>run it in a graphical session, or choose a Qt platform with QT_QPA_PLATFORM</source>
+        <translation>запустите программу в графическом сеансе или выберите платформу Qt в QT_QPA_PLATFORM</translation>
+    </message>
+    <message>
+        <source>neither DISPLAY nor WAYLAND_DISPLAY is set</source>
+        <translation>не заданы ни DISPLAY, ни WAYLAND_DISPLAY</translation>
+    </message>
+    <message>
+        <source>signrow: cannot show the window on Wayland%1: Qt&apos;s Wayland platform plugin is not installed (Debian package qt6-wayland)</source>
+        <translation>signrow: не удаётся показать окно в Wayland%1: не установлен модуль платформы Wayland для Qt (пакет Debian qt6-wayland)</translation>
+    </message>
+    <message>
+        <source>signrow: cannot start the Qt platform %1 named by %2 (%3)</source>
+        <translation>signrow: не удаётся запустить платформу Qt %1, заданную через %2 (%3)</translation>
+    </message>
+    <message>
+        <source>signrow: no display to show the window on: %1; %2</source>
+        <translation>signrow: нет дисплея, на котором можно показать окно: %1; %2</translation>
+    </message>
+    <message>
+        <source>signrow: cannot connect to the display (%1); %2</source>
+        <translation>signrow: не удаётся подключиться к дисплею (%1); %2</translation>
+    </message>
+    <message>
+        <source>signrow: option &apos;%1&apos; needs a value (signrow --help lists the options)</source>
+        <translation>signrow: параметру «%1» нужно значение (список параметров: signrow --help)</translation>
+    </message>
+    <message>
+        <source>signrow: option &apos;%1&apos; is not taken: the window&apos;s title, place, size, icon and layout are fixed (signrow --help lists the options)</source>
+        <translation>signrow: параметр «%1» не принимается: заголовок, положение, размер, значок и расположение элементов окна неизменны (список параметров: signrow --help)</translation>
+    </message>
+    <message>
+        <source>signrow: unexpected argument &apos;%1&apos; (signrow --help lists the options)</source>
+        <translation>signrow: лишний аргумент «%1» (список параметров: signrow --help)</translation>
+    </message>
+    <message>
+        <source>signrow: unknown option &apos;%1&apos; (signrow --help lists the options)</source>
+        <translation>signrow: неизвестный параметр «%1» (список параметров: signrow --help)</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <source>Unknown error</source>
