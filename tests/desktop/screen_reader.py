@@ -25,10 +25,12 @@ AudioALSADevice "null"
 AddModule "silent" "sd_generic" "silent.conf"
 DefaultModule silent
 LanguageDefaultModule "en" "silent"
+LanguageDefaultModule "ru" "silent"
 """
 SILENT_CONF = """\
 GenericExecuteSynth "echo \\'$DATA\\' >> {heard}"
 AddVoice "en" "MALE1" "en"
+AddVoice "ru" "MALE1" "ru"
 """
 
 

@@ -161,8 +161,89 @@ def main(program):
     return 1 if failed else 0
 
 
+# --- The program heard in Russian -------------------------------------------------------------
+# The whole desktop in the locale ru_RU.UTF-8, Orca too, as a Russian user has it: Orca's own
+# words are Russian ("рамка", "нажимаемая кнопка"), and so are the program's (the grids' names,
+# "пусто" for an empty cell, the grid's menu), while the form's own texts stay as they are.
+
+RUSSIAN_STARTUP = ["Form1 рамка.", "Ввод.", "таблица с 1 строкой 5 столбцов"] + ["пусто."] * 5
+RUSSIAN_STEPS = [
+    ("Right over an empty cell", "Right", ["пусто."]),
+    ("typing opens the editor", "type:5", ["Ввод текст.", "5."]),
+    ("Enter finishes the edit", "Return", ["5."]),
+    # The menu opens with no entry chosen, and says nothing until one is.
+    ("the Menu key opens the menu", "Menu", []),
+    ("Down onto Undo", "Down", ["Отменить действие."]),
+    ("Down passes Redo, unavailable", "Down", ["Вырезать."]),
+    ("Escape closes the menu", "Escape",
+     ["Form1 рамка.", "Ввод.", "таблица с 1 строкой 5 столбцов", "пусто.", "5.", "пусто.",
+      "пусто.", "пусто."]),
+    ("Shift+Tab to Вывод", "shift+Tab", ["Вывод.", "таблица с 1 строкой 5 столбцов", "пусто."]),
+    ("Shift+Tab to выполнить", "shift+Tab", ["выполнить нажимаемая кнопка."]),
+    ("выполнить with an empty cell", "Return",
+     ["тревога signrow.", MESSAGE, "OK нажимаемая кнопка."]),
+    ("Enter closes the box", "Return", ["Form1 рамка.", "выполнить нажимаемая кнопка."]),
+]
+
+
+def main_in_russian(program):
+    started = time.monotonic()
+    session = Session("screen-reader-russian-test")
+    session.env.update(LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8")
+    failed = True
+    log = None
+    try:
+        session.start_x()
+        session.start_bus()
+        session.start_window_manager()
+        screen_reader.start_speech(session)
+        log = screen_reader.start_orca(session)
+        wait_for("Orca to start", lambda: "Чтение с экрана включено." in log.spoken_since(0),
+                 timeout=90)
+
+        results = []
+        mark = log.mark()
+        session.start("signrow", [program])
+        try:
+            wait_for("the window's start to be heard",
+                     lambda: log.spoken_since(mark)[:len(RUSSIAN_STARTUP)] == RUSSIAN_STARTUP,
+                     timeout=60)
+        except TestFailure:
+            pass
+        wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
+        spoken = log.spoken_since(mark)
+        results.append(("start-up", RUSSIAN_STARTUP, spoken, spoken == RUSSIAN_STARTUP))
+        for step, key, expected in RUSSIAN_STEPS:
+            spoken = spoken_step(log, key, expected, session)
+            results.append((step, expected, spoken, spoken == expected))
+
+        for step, expected, spoken, passed in results:
+            print("screen-reader, ru: %-4s %-32s %s" % ("ok" if passed else "FAIL", step,
+                                                        " | ".join(spoken) or "(nothing)"))
+            if not passed:
+                print("                      %-32s expected: %s" % ("", " | ".join(expected)))
+        errors = [line for line in session.log("signrow").splitlines()
+                  if line.strip() and not line.startswith(BRIDGE_TIMEOUT)]
+        for line in errors:
+            print("screen-reader, ru: signrow's standard error: " + line)
+        failed = not all(passed for *_, passed in results) or bool(errors)
+        print("screen-reader, ru: %s (%.0f s)" % ("FAILED" if failed else "passed",
+                                                 time.monotonic() - started))
+    except TestFailure as failure:
+        print("screen-reader, ru: FAILED: %s" % failure, file=sys.stderr)
+        if log is not None:
+            print("  spoken: " + " | ".join(log.spoken_since(0)), file=sys.stderr)
+    finally:
+        session.stop(keep=failed)
+        if log is not None:
+            log.close()
+    return 1 if failed else 0
+
+
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
-    sys.exit(main(os.path.abspath(sys.argv[1])))
+    program = os.path.abspath(sys.argv[1])
+    status = main(program)
+    sys.exit(main_in_russian(program) or status)
