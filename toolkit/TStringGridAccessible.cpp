@@ -83,10 +83,9 @@ QString TStringGridCellAccessible::text(QAccessible::Text t) const {
     const QString text = Index().data(Qt::DisplayRole).toString();
     // A cell without a name is passed over in silence by a screen reader, and a move onto it
     // goes unheard; it is named as readers name an empty cell. Its value stays its text.
-    if (t == QAccessible::Name && text.isEmpty() && isValid()) {
-        //: What a screen reader says for an empty cell, as readers name one in the language
+    //: What a screen reader says for an empty cell, as readers name one in the language
+    if (t == QAccessible::Name && text.isEmpty() && isValid())
         return TStringGrid::tr("blank");
-    }
     return text;
 }
 
