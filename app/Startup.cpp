@@ -57,8 +57,7 @@ void PrintLine(std::FILE *to, const char *text, const char *argument) {
     const qsizetype at = line.indexOf("%1");
     if (at >= 0)
         line.replace(at, 2, argument);
-    line += '\n';
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), to);
+    std::fprintf(to, "%s\n", line.constData());
 }
 
 // Qt's standard options that the program passes on to Qt: those followed by a value, and those

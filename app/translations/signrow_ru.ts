@@ -35,10 +35,10 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
   --version    показать версию и выйти
 
 Принимаются стандартные параметры Qt, среди них -platform ИМЯ (xcb, wayland, ...),
--display X-ДИСПЛЕЙ, -style ИМЯ и -stylesheet ФАЙЛ. Те из них, что изменили бы
-заголовок, положение, размер, значок или расположение элементов окна, а они
-неизменны (-qwindowtitle, -qwindowgeometry, -qwindowicon, -title, -geometry, -icon,
--reverse), не принимаются.
+-display X-ДИСПЛЕЙ, -style ИМЯ и -stylesheet ФАЙЛ. Параметры, меняющие заголовок,
+положение, размер, значок или расположение элементов окна (-qwindowtitle,
+-qwindowgeometry, -qwindowicon, -title, -geometry, -icon, -reverse), не принимаются:
+всё это у окна неизменно.
 
 Окну нужен дисплей: X-сервер, указанный в DISPLAY, или композитор Wayland, указанный
 в WAYLAND_DISPLAY. Если доступны оба, окно открывается на X-сервере (XWayland): там
@@ -76,7 +76,7 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
     </message>
     <message>
         <source>signrow: option &apos;%1&apos; needs a value (signrow --help lists the options)</source>
-        <translation>signrow: параметру «%1» нужно значение (список параметров: signrow --help)</translation>
+        <translation>signrow: для параметра «%1» нужно указать значение (список параметров: signrow --help)</translation>
     </message>
     <message>
         <source>signrow: option &apos;%1&apos; is not taken: the window&apos;s title, place, size, icon and layout are fixed (signrow --help lists the options)</source>
