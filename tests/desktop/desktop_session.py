@@ -34,6 +34,7 @@ class Session:
         self.name = name
         self.work = tempfile.mkdtemp(prefix=name + "-")
         self.processes = []  # (label, Popen), stopped in reverse order
+        self.prefix = []  # put before every command it starts (chrt, for the benchmarks)
         self.env = dict(os.environ)
         # Nothing of the machine's own session may leak in.
         for variable in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
@@ -61,7 +62,7 @@ class Session:
     def start(self, label, argv, env=None, **kwargs):
         """Starts a process with its output in a log of its own."""
         log = open(self.log_path(label), "wb")
-        process = subprocess.Popen(argv, env=env or self.env, stdout=log, stderr=subprocess.STDOUT,
+        process = subprocess.Popen(self.prefix + list(argv), env=env or self.env, stdout=log, stderr=subprocess.STDOUT,
                                    stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         log.close()
         self.processes.append((label, process))
