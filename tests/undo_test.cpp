@@ -132,6 +132,54 @@ class UndoTest : public WindowFixture {
         QCOMPARE(CellsOf(input), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h"}));
     }
 
+    // A step brings back the columns it needs after "-": what it puts back is shown.
+    void undoAndRedoKeepTheirColumns_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("redo of a paste that added columns, after \"-\"")
+            << "paste 1..8 at 0, undo, -, redo"
+            << "1|2|3|4|5|6|7|8|| / 8";
+        QTest::newRow("undo of an edit in a column \"-\" hid")
+            << "edit column 4, -, undo"
+            << "a|b|c|d|e|f|g|h|| / 5";
+        QTest::newRow("undo of a paste after \"+\" keeps the columns added")
+            << "paste 1..3 at 4, +, undo"
+            << "a|b|c|d|e|f|g|h|| / 8";
+        QTest::newRow("undo of a paste untouched since takes its columns away")
+            << "paste 1..3 at 4, undo"
+            << "a|b|c|d|e|f|g|h|| / 5";
+    }
+    void undoAndRedoKeepTheirColumns() {
+        QFETCH(QString, steps);
+        QFETCH(QString, after);
+        Prepare();
+        for (const QString &step : steps.split(QStringLiteral(", "))) {
+            if (step.startsWith(QLatin1String("paste"))) {
+                const QStringList words = step.split(u' ');
+                const int last = words[1].section(QStringLiteral(".."), 1).toInt();
+                QStringList cells;
+                for (int i = 1; i <= last; ++i)
+                    cells << QString::number(i);
+                QGuiApplication::clipboard()->setText(cells.join(u'\t'));
+                input->setCurrentColumn(words[3].toInt());
+                Key(Qt::Key_V, Qt::ControlModifier);
+            } else if (step == QLatin1String("edit column 4")) {
+                input->setCurrentColumn(4);
+                Type(QStringLiteral("x"));
+                Key(Qt::Key_Return);
+            } else if (step == QLatin1String("-") || step == QLatin1String("+")) {
+                Click(step == QLatin1String("-") ? "Button2" : "Button1");
+                input->setFocus();
+                QTRY_VERIFY(input->hasFocus());
+            } else if (step == QLatin1String("undo")) {
+                Undo();
+            } else if (step == QLatin1String("redo")) {
+                Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            }
+        }
+        QCOMPARE(State(), after);
+    }
+
     void insideAnOpenEditorTheKeysAreTheEditors() {
         Prepare();
         Click("Button3"); // a change the grid could undo

@@ -106,8 +106,9 @@ class TStringGrid : public QAbstractItemView {
     void undo();
     void redo();
     void deleteSelectedCells();
-    // For the undo steps: columns first..first+count-1 trade their texts with `other`, and the
-    // column count goes from `colCountFrom` to `colCountTo` unless it was changed since.
+    // For the undo steps: columns first..first+count-1 trade their texts with `other`; the
+    // column count goes from `colCountFrom` to `colCountTo`, or, where it was changed since,
+    // grows as far as needed to show the changed columns that `colCountTo` showed.
     void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo);
 
     // Selects the whole row; the current cell stays.

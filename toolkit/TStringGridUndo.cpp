@@ -7,6 +7,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <climits>
 
 bool TStringGrid::canUndo() const {
     return (m_options & goEditing) && m_undo->canUndo();
@@ -71,13 +72,24 @@ void TStringGrid::exchangeCells(int first, int count, TCellTexts &other, int col
     m_editColumn = -1;
     CloseEditor();
     m_model->swapTexts(first, count, other);
-    if (ColCount() == colCountFrom && colCountFrom != colCountTo)
-        setColCount(colCountTo);
-    // What changed is shown: its first column current, the rest of it selected.
+    const int last = static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX));
+    // Untouched since the step, the column count goes back exactly; changed since by "+" or "-",
+    // it keeps the user's columns but shows every changed cell the step's own count showed, so
+    // that what comes back (a pasted row, an edit in a column "-" hid) is seen.
+    const int target = ColCount() == colCountFrom
+                           ? colCountTo
+                           : std::max(ColCount(), static_cast<int>(std::min<qint64>(
+                                                      colCountTo, qint64(last) + 1)));
+    setColCount(target);
+    // What changed is shown: its first column current, the rest of it selected, with the
+    // range's other end as the anchor that Shift and the arrows move from.
     const int col = std::min(first, ColCount() - 1);
-    const int last = static_cast<int>(std::min<qint64>(qint64(first) + count - 1, ColCount() - 1));
+    const int shownLast = std::min(last, ColCount() - 1);
     setCurrentColumn(col);
-    if (last > col && (m_options & goRangeSelect))
-        selectionModel()->select(QItemSelection(m_model->index(0, col), m_model->index(0, last)),
-                                 QItemSelectionModel::ClearAndSelect);
+    if (shownLast > col && (m_options & goRangeSelect)) {
+        m_anchor = m_model->index(0, shownLast);
+        selectionModel()->select(
+            QItemSelection(m_model->index(0, col), m_model->index(0, shownLast)),
+            QItemSelectionModel::ClearAndSelect);
+    }
 }
