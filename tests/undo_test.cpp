@@ -180,6 +180,36 @@ class UndoTest : public WindowFixture {
         QCOMPARE(State(), after);
     }
 
+    // Steps go oldest first once what they keep passes the budget, down to the newest, which
+    // stays whatever it costs; each kept step still undoes to the row it was made on.
+    void theOldestStepsGoPastTheBudget() {
+        constexpr int columns = 1000000;
+        input->setColCount(columns);
+        std::vector<QStringList> rows; // the first cells after each press
+        constexpr int presses = 12;
+        for (int i = 0; i < presses; ++i) {
+            input->setFocus();
+            Click("Button3");
+            rows.push_back(CellsOf(input, 4));
+        }
+        const int kept = input->undoSteps();
+        QVERIFY2(kept >= 1 && kept < presses, qPrintable(QString::number(kept)));
+        QVERIFY(input->undoBytes() <= TStringGrid::UndoBudget);
+        // One step more would not have fitted: a step of a million columns keeps 8 MB.
+        QVERIFY(input->undoBytes() + input->undoBytes() / kept > TStringGrid::UndoBudget);
+        for (int i = 0; i < kept; ++i)
+            input->undo();
+        QVERIFY(!input->canUndo());
+        QCOMPARE(CellsOf(input, 4), rows[static_cast<std::size_t>(presses - kept - 1)]);
+
+        // A step larger than the whole budget is still kept, alone.
+        input->setColCount(9 * columns);
+        Click("Button3");
+        QCOMPARE(input->undoSteps(), 1);
+        QVERIFY(input->undoBytes() > TStringGrid::UndoBudget);
+        QCOMPARE(input->redoSteps(), 0);
+    }
+
     void insideAnOpenEditorTheKeysAreTheEditors() {
         Prepare();
         Click("Button3"); // a change the grid could undo
