@@ -89,24 +89,44 @@ bool TForm1::event(QEvent *event) {
     return handled;
 }
 
+namespace {
+
+// "1 cell" or "1,234 cells".
+QString CellCount(qint64 n) {
+    return n == 1 ? TForm1::tr("1 cell") : TForm1::tr("%L1 cells").arg(n);
+}
+
+} // namespace
+
 void TForm1::Button1Click() {
     const int n = Input->ColCount();
     if (n < INT_MAX)
-        Input->setColCount(n + 1);
+        TApplication::RefusingWithoutMemory([&] { Input->setColCount(n + 1); },
+                                            [] { return tr("Not enough memory to add a column."); });
 }
 
 void TForm1::Button2Click() {
     const int n = Input->ColCount();
     if (n > 1)
-        Input->setColCount(n - 1);
+        TApplication::RefusingWithoutMemory(
+            [&] { Input->setColCount(n - 1); },
+            [] { return tr("Not enough memory to remove a column."); });
 }
 
 void TForm1::Button3Click() {
     const auto n = static_cast<std::size_t>(Input->ColCount());
-    // Drawn into the storage the input kept from the row before last, as "выполнить" does.
-    row::IntRow values = Input->takeValueStorage(n);
-    row::RandomRow(n, values);
-    Input->writeValues(std::move(values), row::FormatValue);
+    TApplication::RefusingWithoutMemory(
+        [&] {
+            // Drawn into the storage the input kept from the row before last, as "выполнить"
+            // does.
+            row::IntRow values = Input->takeValueStorage(n);
+            row::RandomRow(n, values);
+            Input->writeValues(std::move(values), row::FormatValue);
+        },
+        [&] {
+            return tr("Not enough memory to fill %1 with random numbers.")
+                .arg(CellCount(static_cast<qint64>(n)));
+        });
 }
 
 void TForm1::Button4Click() {
@@ -115,14 +135,20 @@ void TForm1::Button4Click() {
 
 void TForm1::Button5Click() {
     const int n = Input->ColCount();
-    // The row logic reads the input cells where they are stored, into the storage the output
-    // kept from the run before last, and arranges with the buffer kept from the last: a run on a
-    // long row touches no fresh memory. A refused text throws here, before either grid has
-    // changed.
-    row::IntRow arranged = Output->takeValueStorage(static_cast<std::size_t>(n));
-    row::ReadRow(Input->rowTexts(n), arranged);
-    row::ArrangeBySign(arranged, m_arrangeBuffer);
-    Output->setColCount(n);
-    // The output formats each value when it is read, as FormatRow would.
-    Output->writeValues(std::move(arranged), row::FormatValue);
+    TApplication::RefusingWithoutMemory(
+        [&] {
+            // The row logic reads the input cells where they are stored, into the storage the
+            // output kept from the run before last, and arranges with the buffer kept from the
+            // last: a run on a long row touches no fresh memory. A refused text throws here,
+            // before either grid has changed.
+            row::IntRow arranged = Output->takeValueStorage(static_cast<std::size_t>(n));
+            row::ReadRow(Input->rowTexts(n), arranged);
+            row::ArrangeBySign(arranged, m_arrangeBuffer);
+            // The output formats each value when it is read, as FormatRow would. The values go
+            // in before the column count changes: writing them is what may need memory, and a
+            // refused run leaves the output as it was.
+            Output->writeValues(std::move(arranged), row::FormatValue);
+            Output->setColCount(n);
+        },
+        [&] { return tr("Not enough memory to arrange %1.").arg(CellCount(n)); });
 }

@@ -5,6 +5,8 @@
 //   window_bench                 the table for 10^4, 10^5 and 10^6 columns
 //   window_bench --memory N      peak memory per column for a paste of N values and a run, then
 //                                "random" twice (each keeps an undo step)
+//   window_bench --presses N     the peak after 100 presses of "random" at N columns, each an
+//                                undo step, and what stays resident
 //   window_bench --long-text     each answer of the input's editor with a 1 MB cell and with a
 //                                3.3 MB row pasted into it, key or click to the window repainted
 #include "TApplication.h"
@@ -243,6 +245,32 @@ int Memory(std::size_t n) {
     return 0;
 }
 
+// The peak and the resident memory after 100 presses of "random" on a row of n columns: what
+// the undo steps keep, each press being one. Then every step kept is undone, to count them.
+int Presses(std::size_t n) {
+    Window window;
+    window.Input()->setColCount(static_cast<int>(n));
+    window.Settle();
+    const long before = Usage().ru_maxrss; // KiB
+    const long residentBefore = Resident();
+    const long faults = Usage().ru_minflt;
+    constexpr int presses = 100;
+    for (int press = 0; press < presses; ++press)
+        window.Click("Button3");
+    const long peak = Usage().ru_maxrss;
+    const long resident = Resident();
+    const long pressFaults = Usage().ru_minflt - faults;
+    int steps = 0;
+    for (; window.Input()->canUndo(); ++steps)
+        window.Input()->undo();
+    std::printf("%d presses of random at %zu columns: peak %.1f MB (%.1f MB above the window "
+                "with its row), resident %.1f MB above it, %ld page faults; %d undo steps kept\n",
+                presses, n, static_cast<double>(peak) / 1024.0,
+                static_cast<double>(peak - before) / 1024.0,
+                static_cast<double>(resident - residentBefore) / 1024.0, pressFaults, steps);
+    return 0;
+}
+
 // Each answer of the input grid's editor with a long text, from the key or click to the window
 // repainted: a 1 MB cell opened with F2, typed in, moved through, clicked and closed, and a
 // 3.3 MB row pasted into an open editor. Medians of 7, the steps interleaved.
@@ -323,6 +351,8 @@ int main(int argc, char **argv) {
     TApplication application(argc, argv);
     if (argc == 2 && std::string(argv[1]) == "--long-text")
         return LongText();
+    if (argc == 3 && std::string(argv[1]) == "--presses")
+        return Presses(static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10)));
     if (argc == 3 && std::string(argv[1]) == "--memory")
         return Memory(static_cast<std::size_t>(std::strtoull(argv[2], nullptr, 10)));
     return Table();

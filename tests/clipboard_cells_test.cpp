@@ -6,10 +6,32 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Allocations counted while `counting` is set: an exchange that was prepared must take none.
+namespace {
+bool counting = false;
+std::size_t allocations = 0;
+} // namespace
+
+void *operator new(std::size_t size) {
+    if (counting)
+        ++allocations;
+    if (void *block = std::malloc(size ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+void operator delete(void *block) noexcept {
+    std::free(block);
+}
+void operator delete(void *block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -168,6 +190,39 @@ TEST(ClipboardCells, PastesIntoTheCellStorageFromAColumnOn) {
 } // namespace
 
 namespace {
+
+// An undo step's exchange, prepared once, takes no memory however often it goes back and forth,
+// whatever mix of short and long texts either side holds, and wherever the range lies.
+TEST(CellTextsRanges, APreparedExchangeTakesNoMemory) {
+    const std::string longText(100, 'L');
+    struct Range {
+        const char *name;
+        std::size_t first, count;
+    };
+    const Range ranges[] = {
+        {"inside", 1, 3}, {"the whole row", 0, 6}, {"past the end", 4, 5}, {"beyond", 9, 3}};
+    for (const Range &r : ranges) {
+        TCellTexts texts;
+        const std::vector<std::string> row = {"a", longText, "", "dddddddd", longText + "2", "f"};
+        for (std::size_t c = 0; c < row.size(); ++c)
+            texts.Set(c, row[c]);
+        TCellTexts change;
+        for (std::size_t i = 0; i < r.count; ++i)
+            change.Set(i, i % 2 ? std::string(50 + i, 'n') : "n");
+        texts.PrepareSwap(r.first, r.count, change);
+        allocations = 0;
+        counting = true;
+        for (int i = 0; i < 5; ++i)
+            texts.SwapRange(r.first, r.count, change); // the change, undo, redo, undo, redo
+        counting = false;
+        EXPECT_EQ(allocations, 0u) << r.name;
+        for (std::size_t i = 0; i < r.count; ++i) {
+            EXPECT_EQ(texts[r.first + i], i % 2 ? std::string(50 + i, 'n') : "n") << r.name;
+            const std::size_t c = r.first + i;
+            EXPECT_EQ(change[i], c < row.size() ? row[c] : "") << r.name;
+        }
+    }
+}
 
 // What an undo step keeps of a row: the texts it overwrote, taken out and put back.
 TEST(CellTextsRanges, ACopiedRangeSwappedBackRestoresTheRow) {

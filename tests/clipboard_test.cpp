@@ -247,6 +247,26 @@ class ClipboardTest : public WindowFixture {
                  QStringList{"a long text of a cell"} + pieces + QStringList{""});
     }
 
+    // A copy is offered as the UTF-8 it is, as text/plain too, so that serving another program
+    // converts nothing; a reader that asks for text still gets it.
+    void aCopyIsOfferedAsUtf8() {
+        SetInput({"пять", "-6", "\"q\""});
+        Key(Qt::Key_End, Qt::ShiftModifier);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(mime);
+        const QByteArray expected = QStringLiteral("пять\t-6\t\"\"\"q\"\"\"").toUtf8();
+        QVERIFY(mime->formats().contains(QStringLiteral("text/plain;charset=utf-8")));
+        QCOMPARE(mime->data(QStringLiteral("text/plain;charset=utf-8")), expected);
+        QCOMPARE(mime->data(QStringLiteral("text/plain")), expected);
+        QCOMPARE(mime->text(), QString::fromUtf8(expected));
+        // Pasted back, the same cells.
+        input->setColCount(4);
+        input->setCurrentColumn(3);
+        Paste();
+        QCOMPARE(CellsOf(input, 6), (QStringList{"пять", "-6", "\"q\"", "пять", "-6", "\"q\""}));
+    }
+
     // An owner that offers UTF-8 text as such is read in that form, bytes as they stand; a C
     // string's final NUL is not part of the text.
     void pasteTakesTheUtf8TextAsOffered() {

@@ -90,9 +90,9 @@ class Monkey {
         }
         MONKEY_STEP(CheckAllCells());
         qInfo("monkey: %d actions, %d runs arranged, %d refused, %d windows opened, %d pastes "
-              "into an editor, %d row pastes, %d copies",
+              "into an editor, %d row pastes, %d copies, %d undos",
               actions, m_arranged, m_refused, m_model.Windows(), m_editorPastes, m_rowPastes,
-              m_copies);
+              m_copies, m_undos);
         return true;
     }
 
@@ -524,6 +524,49 @@ class Monkey {
         return rowPaste ? CheckAllCells() : true;
     }
 
+    // Ctrl+Z, Ctrl+Shift+Z, Delete and Ctrl+X as the grids take them. An open editor is
+    // finished with Enter first: inside it these keys are the editor's own, which the model
+    // does not follow.
+    enum class GridKey { Undo, Redo, Delete, Cut };
+    bool PressGridKey(GridKey which) {
+        if (m_model.OpenEditor())
+            MONKEY_STEP(Press(Key::Enter, false));
+        QWidget *target = QApplication::focusWidget();
+        MONKEY_VERIFY(target, "some widget has the focus");
+        static constexpr std::array<const char *, 4> names{"Ctrl+Z", "Ctrl+Shift+Z", "Delete",
+                                                           "Ctrl+X"};
+        Note(QStringLiteral("%1 on %2 (%3 of %4 steps done)")
+                 .arg(QLatin1String(names[static_cast<std::size_t>(which)]), NameOf(target))
+                 .arg(m_model.StepsDone())
+                 .arg(m_model.Steps()));
+        switch (which) {
+        case GridKey::Undo:
+            m_model.Undo();
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+            ++m_undos;
+            break;
+        case GridKey::Redo:
+            m_model.Redo();
+            QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case GridKey::Delete:
+            m_model.Delete();
+            QTest::keyClick(target, Qt::Key_Delete);
+            break;
+        case GridKey::Cut: {
+            const QString before = QStringLiteral("(the clipboard before action %1)").arg(m_action);
+            QGuiApplication::clipboard()->setText(before);
+            const std::optional<QString> copied = m_model.Cut();
+            QTest::keySequence(target, QKeySequence::Cut);
+            MONKEY_COMPARE(QGuiApplication::clipboard()->text(), copied.value_or(before),
+                           "the clipboard");
+            break;
+        }
+        }
+        MONKEY_STEP(CheckState());
+        return CheckAllCells();
+    }
+
     // Runs `trigger` (a click or a key), then checks the command it ran, if any, and the
     // window against the model.
     template <typename Trigger> bool Act(std::optional<Command> command, Trigger trigger) {
@@ -701,6 +744,7 @@ class Monkey {
     int m_editorPastes = 0;
     int m_rowPastes = 0;
     int m_copies = 0;
+    int m_undos = 0;
 };
 
 Monkey::Monkey(std::uint32_t seed) : m_seed(seed), m_rng(seed) {
@@ -735,6 +779,10 @@ Monkey::Monkey(std::uint32_t seed) : m_seed(seed), m_rng(seed) {
         {"Space", 1, key(Key::Space, false)},
         {"Ctrl+C", 3, &Monkey::Copy},
         {"Ctrl+V", 4, &Monkey::Paste},
+        {"Ctrl+Z", 3, [](Monkey &m) { return m.PressGridKey(GridKey::Undo); }},
+        {"Ctrl+Shift+Z", 2, [](Monkey &m) { return m.PressGridKey(GridKey::Redo); }},
+        {"Delete", 1.5, [](Monkey &m) { return m.PressGridKey(GridKey::Delete); }},
+        {"Ctrl+X", 1.5, [](Monkey &m) { return m.PressGridKey(GridKey::Cut); }},
     };
 }
 

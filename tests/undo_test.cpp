@@ -132,6 +132,84 @@ class UndoTest : public WindowFixture {
         QCOMPARE(CellsOf(input), (QStringList{"a", "b", "c", "d", "e", "f", "g", "h"}));
     }
 
+    // A step brings back the columns it needs after "-": what it puts back is shown.
+    void undoAndRedoKeepTheirColumns_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("redo of a paste that added columns, after \"-\"")
+            << "paste 1..8 at 0, undo, -, redo"
+            << "1|2|3|4|5|6|7|8|| / 8";
+        QTest::newRow("undo of an edit in a column \"-\" hid")
+            << "edit column 4, -, undo"
+            << "a|b|c|d|e|f|g|h|| / 5";
+        QTest::newRow("undo of a paste after \"+\" keeps the columns added")
+            << "paste 1..3 at 4, +, undo"
+            << "a|b|c|d|e|f|g|h|| / 8";
+        QTest::newRow("undo of a paste untouched since takes its columns away")
+            << "paste 1..3 at 4, undo"
+            << "a|b|c|d|e|f|g|h|| / 5";
+    }
+    void undoAndRedoKeepTheirColumns() {
+        QFETCH(QString, steps);
+        QFETCH(QString, after);
+        Prepare();
+        for (const QString &step : steps.split(QStringLiteral(", "))) {
+            if (step.startsWith(QLatin1String("paste"))) {
+                const QStringList words = step.split(u' ');
+                const int last = words[1].section(QStringLiteral(".."), 1).toInt();
+                QStringList cells;
+                for (int i = 1; i <= last; ++i)
+                    cells << QString::number(i);
+                QGuiApplication::clipboard()->setText(cells.join(u'\t'));
+                input->setCurrentColumn(words[3].toInt());
+                Key(Qt::Key_V, Qt::ControlModifier);
+            } else if (step == QLatin1String("edit column 4")) {
+                input->setCurrentColumn(4);
+                Type(QStringLiteral("x"));
+                Key(Qt::Key_Return);
+            } else if (step == QLatin1String("-") || step == QLatin1String("+")) {
+                Click(step == QLatin1String("-") ? "Button2" : "Button1");
+                input->setFocus();
+                QTRY_VERIFY(input->hasFocus());
+            } else if (step == QLatin1String("undo")) {
+                Undo();
+            } else if (step == QLatin1String("redo")) {
+                Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            }
+        }
+        QCOMPARE(State(), after);
+    }
+
+    // Steps go oldest first once what they keep passes the budget, down to the newest, which
+    // stays whatever it costs; each kept step still undoes to the row it was made on.
+    void theOldestStepsGoPastTheBudget() {
+        constexpr int columns = 1000000;
+        input->setColCount(columns);
+        std::vector<QStringList> rows; // the first cells after each press
+        constexpr int presses = 12;
+        for (int i = 0; i < presses; ++i) {
+            input->setFocus();
+            Click("Button3");
+            rows.push_back(CellsOf(input, 4));
+        }
+        const int kept = input->undoSteps();
+        QVERIFY2(kept >= 1 && kept < presses, qPrintable(QString::number(kept)));
+        QVERIFY(input->undoBytes() <= TStringGrid::UndoBudget);
+        // One step more would not have fitted: a step of a million columns keeps 8 MB.
+        QVERIFY(input->undoBytes() + input->undoBytes() / kept > TStringGrid::UndoBudget);
+        for (int i = 0; i < kept; ++i)
+            input->undo();
+        QVERIFY(!input->canUndo());
+        QCOMPARE(CellsOf(input, 4), rows[static_cast<std::size_t>(presses - kept - 1)]);
+
+        // A step larger than the whole budget is still kept, alone.
+        input->setColCount(9 * columns);
+        Click("Button3");
+        QCOMPARE(input->undoSteps(), 1);
+        QVERIFY(input->undoBytes() > TStringGrid::UndoBudget);
+        QCOMPARE(input->redoSteps(), 0);
+    }
+
     void insideAnOpenEditorTheKeysAreTheEditors() {
         Prepare();
         Click("Button3"); // a change the grid could undo

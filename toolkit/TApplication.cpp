@@ -43,6 +43,9 @@ TApplication::MessageReader messageReader = nullptr;
 QString MessageOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(std::move(error));
+    } catch (const std::bad_alloc &) {
+        // A command that did not say what it could not do.
+        return TApplication::tr("Not enough memory to finish the command.");
     } catch (const std::exception &e) {
         return messageReader ? messageReader(e) : QString::fromUtf8(e.what());
     } catch (...) {

@@ -3,7 +3,16 @@
 #include <QApplication>
 
 #include <exception>
+#include <new>
+#include <stdexcept>
 #include <utility>
+
+// A command refused because the memory it needed was not there; it changed nothing. Its
+// message says, in the user's words, what could not be done.
+class TOutOfMemory : public std::runtime_error {
+  public:
+    explicit TOutOfMemory(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
 
 // The application object: owns the event loop and shows every exception that a handler run through
 // Dispatch lets out in the error box, after which the loop goes on.
@@ -37,6 +46,17 @@ class TApplication : public QApplication {
             std::forward<Handler>(handler)();
         } catch (...) {
             HandleException(std::current_exception());
+        }
+    }
+
+    // Runs a command that may run out of memory, turning std::bad_alloc into TOutOfMemory with
+    // the message `what()` gives, which is made only then.
+    template <typename Command, typename What>
+    static void RefusingWithoutMemory(Command &&command, What &&what) {
+        try {
+            std::forward<Command>(command)();
+        } catch (const std::bad_alloc &) {
+            throw TOutOfMemory(std::forward<What>(what)());
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "TCellEditor.h"
 
+#include "TApplication.h"
 #include "TLongTextEditor.h"
 #include "TStringGrid.h"
 
@@ -58,6 +59,14 @@ bool TCellEditor::event(QEvent *event) {
 }
 
 void TCellEditor::keyPressEvent(QKeyEvent *event) {
+    TApplication::Dispatch([&] {
+        TApplication::RefusingWithoutMemory(
+            [&] { KeyPress(event); },
+            [] { return tr("Not enough memory to change the cell's text."); });
+    });
+}
+
+void TCellEditor::KeyPress(QKeyEvent *event) {
     if (event->matches(QKeySequence::Paste))
         return Paste(QGuiApplication::clipboard()->text());
     switch (event->key()) {

@@ -32,5 +32,6 @@ class TCellEditor : public QLineEdit {
     void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
+    void KeyPress(QKeyEvent *event);
     void Paste(const QString &text);
 };

@@ -32,13 +32,21 @@ void CopyShort(char *to, const char *from, std::size_t size) noexcept {
 
 } // namespace
 
+void TCellTexts::FreeLong(std::uint32_t index) noexcept {
+    // Give the memory back now: a megabyte text replaced by a short one should not linger.
+    std::string &entry = m_long[index];
+    std::string().swap(entry);
+    char next[sizeof m_freeHead];
+    std::memcpy(next, &m_freeHead, sizeof next);
+    entry.assign(next, sizeof next); // within the string's own room: no allocation
+    m_freeHead = index;
+    ++m_freeCount;
+}
+
 void TCellTexts::ReleaseLong(Slot &slot) noexcept {
     if (slot.tag != LongTag)
         return;
-    const std::uint32_t index = LongIndex(slot);
-    // Give the memory back now: a megabyte text replaced by a short one should not linger.
-    std::string().swap(m_long[index]);
-    m_freeLong.push_back(index);
+    FreeLong(LongIndex(slot));
     slot = Slot{};
 }
 
@@ -70,22 +78,23 @@ void TCellTexts::Assign(Slot &slot, std::string_view text) {
 }
 
 std::uint32_t TCellTexts::NewLong(std::string &&text) {
-    if (m_freeLong.empty()) {
+    if (m_freeHead == NoFree) {
         m_long.push_back(std::move(text));
         return static_cast<std::uint32_t>(m_long.size() - 1);
     }
-    const std::uint32_t index = m_freeLong.back();
-    m_freeLong.pop_back();
+    const std::uint32_t index = m_freeHead;
+    std::memcpy(&m_freeHead, m_long[index].data(), sizeof m_freeHead);
+    --m_freeCount;
     m_long[index] = std::move(text);
     return index;
 }
 
-std::string TCellTexts::Take(Slot &slot) {
+std::string TCellTexts::Take(Slot &slot) noexcept {
     std::string text;
     if (slot.tag == LongTag) {
         const std::uint32_t index = LongIndex(slot);
         text.swap(m_long[index]);
-        m_freeLong.push_back(index);
+        FreeLong(index);
     } else {
         text.assign(slot.bytes, slot.tag);
     }
@@ -118,6 +127,41 @@ TCellTexts TCellTexts::CopyRange(std::size_t first, std::size_t count) const {
         std::memcpy(slot.bytes, &index, sizeof index);
     }
     return copy;
+}
+
+std::size_t TCellTexts::LongsIn(std::size_t first, std::size_t count) const noexcept {
+    if (first >= m_slots.size())
+        return 0;
+    const std::size_t end = std::min(m_slots.size(), first + count);
+    std::size_t longs = 0;
+    for (std::size_t c = first; c < end; ++c)
+        longs += m_slots[c].tag == LongTag;
+    return longs;
+}
+
+void TCellTexts::PrepareSwap(std::size_t first, std::size_t count, TCellTexts &other,
+                             std::size_t columns) {
+    // Room on each side for the long texts the other holds in the range: an exchange frees an
+    // entry for each it gives away, so once this is reserved, the range can go back and forth.
+    const std::size_t mine = LongsIn(first, count);
+    const std::size_t theirs = other.LongsIn(0, count);
+    m_long.reserve(LongsInUse() + theirs);
+    other.m_long.reserve(other.LongsInUse() + mine);
+    const std::size_t needed = std::max(first + count, columns);
+    if (m_slots.size() < needed)
+        m_slots.resize(needed);
+    if (other.m_slots.size() < count)
+        other.m_slots.resize(count);
+}
+
+std::size_t TCellTexts::MemoryBytes() const noexcept {
+    std::size_t bytes = m_slots.capacity() * sizeof(Slot) + m_long.capacity() * sizeof(std::string);
+    for (const std::string &text : m_long) {
+        // A text within the string's own room takes nothing more.
+        if (text.capacity() > std::string().capacity())
+            bytes += text.capacity() + 1;
+    }
+    return bytes;
 }
 
 void TCellTexts::SwapRange(std::size_t first, std::size_t count, TCellTexts &other) {

@@ -64,8 +64,18 @@ class TCellTexts {
     // what an undo step keeps of the texts a change overwrites.
     TCellTexts CopyRange(std::size_t first, std::size_t count) const;
     // Columns first..first+count-1 of this storage and columns 0..count-1 of `other` trade their
-    // texts, without copying any: undoing a change and redoing it.
+    // texts, without copying any: undoing a change and redoing it. Once PrepareSwap has made room
+    // for the same range, this and every later exchange of it (while neither storage gains long
+    // texts elsewhere) takes no memory: an undo can always be done.
     void SwapRange(std::size_t first, std::size_t count, TCellTexts &other);
+    // Makes room for SwapRange(first, count, other), both ways: columns up to first+count here
+    // and up to count in `other`, and entries for the long texts each side would take from the
+    // other. At least `columns` columns here, too. Throws std::bad_alloc, changing no text.
+    void PrepareSwap(std::size_t first, std::size_t count, TCellTexts &other,
+                     std::size_t columns = 0);
+
+    // The memory this storage holds, in bytes: what an undo step's texts cost.
+    std::size_t MemoryBytes() const noexcept;
 
   private:
     static constexpr std::size_t InlineCapacity = 7;
@@ -80,15 +90,26 @@ class TCellTexts {
 
     static std::uint32_t LongIndex(const Slot &slot) noexcept;
     void ReleaseLong(Slot &slot) noexcept;
-    // Takes the text out of a slot, leaving it empty, and puts one into an empty slot.
-    std::string Take(Slot &slot);
+    // Takes the text out of a slot, leaving it empty, and puts one into an empty slot. Take never
+    // allocates; Put does only when no entry of m_long is free and it has no room for one more.
+    std::string Take(Slot &slot) noexcept;
     void Put(Slot &slot, std::string &&text);
     std::uint32_t NewLong(std::string &&text);
+    void FreeLong(std::uint32_t index) noexcept;
     void Assign(Slot &slot, std::string_view text);
+    // Long texts in use, and those among columns first..first+count-1.
+    std::size_t LongsInUse() const noexcept { return m_long.size() - m_freeCount; }
+    std::size_t LongsIn(std::size_t first, std::size_t count) const noexcept;
+
+    static constexpr std::uint32_t NoFree = 0xFFFFFFFF;
 
     std::vector<Slot, THugePageAllocator<Slot>> m_slots;
     std::vector<std::string> m_long;
-    std::vector<std::uint32_t> m_freeLong; // entries of m_long no slot points to
+    // The entries of m_long no slot points to, as a list through the entries themselves: each
+    // holds the index of the next in its first four bytes, which a string keeps without
+    // allocating. Freeing an entry thus never needs memory.
+    std::uint32_t m_freeHead = NoFree;
+    std::size_t m_freeCount = 0;
 };
 
 // A read-only view of the first n columns, valid until the texts change.

@@ -2,20 +2,20 @@
 
 #include "TStringGrid.h"
 
-TCellsChange::TCellsChange(TStringGrid *grid, const QString &name, int first, int count,
-                           TCellTexts overwritten, int colCountBefore, int colCountAfter)
-    : QUndoCommand(name), m_grid(grid), m_first(first), m_count(count),
-      m_other(std::move(overwritten)), m_colCountBefore(colCountBefore),
-      m_colCountAfter(colCountAfter) {}
+TCellsChange::TCellsChange(const QString &name, int first, int count, TCellTexts texts,
+                           int colCountBefore)
+    : m_name(name), m_first(first), m_count(count), m_other(std::move(texts)),
+      m_colCountBefore(colCountBefore) {}
 
-void TCellsChange::undo() {
-    m_grid->exchangeCells(m_first, m_count, m_other, m_colCountAfter, m_colCountBefore);
-    m_done = false;
+void TCellsChange::Done(int colCountAfter) noexcept {
+    m_colCountAfter = colCountAfter;
+    m_bytes = sizeof *this + m_other.MemoryBytes();
 }
 
-void TCellsChange::redo() {
-    if (m_done)
-        return;
-    m_grid->exchangeCells(m_first, m_count, m_other, m_colCountBefore, m_colCountAfter);
-    m_done = true;
+void TCellsChange::Undo(TStringGrid &grid) {
+    grid.exchangeCells(m_first, m_count, m_other, m_colCountAfter, m_colCountBefore);
+}
+
+void TCellsChange::Redo(TStringGrid &grid) {
+    grid.exchangeCells(m_first, m_count, m_other, m_colCountBefore, m_colCountAfter);
 }

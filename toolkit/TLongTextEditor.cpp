@@ -1,11 +1,14 @@
 #include "TLongTextEditor.h"
 
+#include "TApplication.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -144,13 +147,17 @@ void TLongTextEditor::del() {
 void TLongTextEditor::Replace(int from, int to, const QString &with, bool mergeTyping) {
     if (from == to && with.isEmpty())
         return;
+    // What the edit needs is taken first, so that where memory runs out nothing has changed.
+    m_text.reserve(m_text.size() - (to - from) + with.size());
+    m_edits.reserve(m_done + 1);
     Edit edit{from, m_text.mid(from, to - from), with};
-    m_edits.resize(m_done);
     Edit *last = m_done > 0 ? &m_edits[m_done - 1] : nullptr;
-    if (mergeTyping && m_typing && last && edit.removed.isEmpty() &&
-        last->position + last->inserted.size() == from) {
+    const bool merge = mergeTyping && m_typing && last && edit.removed.isEmpty() &&
+                       last->position + last->inserted.size() == from;
+    if (merge)
         last->inserted += with;
-    } else {
+    m_edits.resize(m_done);
+    if (!merge) {
         m_edits.push_back(std::move(edit));
         ++m_done;
     }
@@ -352,6 +359,14 @@ bool TLongTextEditor::event(QEvent *event) {
 }
 
 void TLongTextEditor::keyPressEvent(QKeyEvent *event) {
+    TApplication::Dispatch([&] {
+        TApplication::RefusingWithoutMemory(
+            [&] { KeyPress(event); },
+            [] { return tr("Not enough memory to change the cell's text."); });
+    });
+}
+
+void TLongTextEditor::KeyPress(QKeyEvent *event) {
     if (event->matches(QKeySequence::Undo))
         return undo();
     if (event->matches(QKeySequence::Redo))
@@ -530,7 +545,8 @@ void TLongTextEditor::contextMenuEvent(QContextMenuEvent *event) {
     QAction *copyAction = menu.addAction(tr("&Copy"), this, [this] { copy(); });
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(selection);
-    add(tr("&Paste"), QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+    add(tr("&Paste"), QKeySequence::Paste, QGuiApplication::clipboard()->mimeData() &&
+                                               QGuiApplication::clipboard()->mimeData()->hasText(),
         &TLongTextEditor::paste);
     add(tr("Delete"), QKeySequence::Delete, selection, &TLongTextEditor::del);
     menu.addSeparator();

@@ -89,6 +89,7 @@ class TLongTextEditor : public QWidget {
         QString inserted;
     };
 
+    void KeyPress(QKeyEvent *event);
     void Replace(int from, int to, const QString &with, bool mergeTyping);
     void Apply(const Edit &edit, bool forward);
     void MoveCaret(int position, bool mark);

@@ -2,6 +2,7 @@
 
 #include "TApplication.h"
 #include "TCellEditor.h"
+#include "TCellsChange.h"
 #include "TLongTextEditor.h"
 #include "TStringGridDelegate.h"
 #include "TStringGridNotices.h"
@@ -15,7 +16,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
-#include <QUndoStack>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -24,7 +24,7 @@
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractItemView(parent), m_model(new TStringGridModel(this)),
-      m_delegate(new TStringGridDelegate(this)), m_undo(new QUndoStack(this)) {
+      m_delegate(new TStringGridDelegate(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
     // Scrolling by pixels keeps the view where it is when columns are added at the right, even
@@ -40,8 +40,8 @@ TStringGrid::TStringGrid(QWidget *parent)
     for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
         connect(m_model, signal, this, &TStringGrid::ColumnsChanged);
     connect(m_delegate, &TStringGridDelegate::outgrown, this, &TStringGrid::TakeOverLongText);
-    // A long row has long undo steps; a hundred is as far back as a spreadsheet goes.
-    m_undo->setUndoLimit(100);
+    // Room for every step there can be, so that keeping one never needs memory.
+    m_steps.reserve(StepLimit + 1);
     setOptions(m_options);
     ApplyLines();
     // There always is a current cell. Nothing to scroll yet: scrolling a hidden view would only
@@ -311,10 +311,12 @@ QString TStringGrid::cellText(int col) const {
 
 void TStringGrid::setCellText(int col, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
-    Record(tr("Edit"), col, 1, [&] {
-        m_model->setText(col,
-                         std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-    });
+    const std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    if (!(m_options & goEditing) || col < 0)
+        return m_model->setText(col, bytes);
+    TCellTexts texts;
+    texts.Set(0, bytes);
+    ReplaceCells(tr("Edit"), col, 1, std::move(texts));
 }
 
 TCellTexts::View TStringGrid::rowTexts(int n) const {
@@ -323,7 +325,17 @@ TCellTexts::View TStringGrid::rowTexts(int n) const {
 
 void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue format) {
     const int count = static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX));
-    Record(tr("Change"), 0, count, [&] { m_model->writeValues(std::move(values), format); });
+    if (!(m_options & goEditing) || count <= 0)
+        return m_model->writeValues(std::move(values), format);
+    // The step keeps the texts the values overwrite, and the room to put them back, before
+    // anything changes. The values are kept as such; an undo formats them into their columns,
+    // in room made here.
+    auto step = std::make_unique<TCellsChange>(tr("Change"), 0, count, m_model->copyTexts(0, count),
+                                               ColCount());
+    m_model->prepareSwap(0, count, step->Texts());
+    m_model->writeValues(std::move(values), format);
+    step->Done(ColCount());
+    PushStep(std::move(step));
 }
 
 std::vector<std::int32_t> TStringGrid::takeValueStorage(std::size_t n) {
@@ -361,7 +373,14 @@ QWidget *TStringGrid::OpenEditor(Opening how) {
     scrollTo(current);
     const bool opening = state() != EditingState;
     if (opening) {
-        BeginEditStep();
+        // The text the cell had, for the edit's undo step: without the room for it, no edit.
+        try {
+            BeginEditStep();
+        } catch (const std::bad_alloc &) {
+            TApplication::Dispatch(
+                [] { throw TOutOfMemory(tr("Not enough memory to edit this cell.")); });
+            return nullptr;
+        }
         edit(current);
     }
     QWidget *editor = indexWidget(current);
@@ -440,7 +459,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
         key == Qt::Key_PageDown)
         return; // one row: nowhere to go
     if (event->matches(QKeySequence::Copy))
-        return copy();
+        return TApplication::Dispatch([this] { copy(); });
     if (event->matches(QKeySequence::Paste))
         return TApplication::Dispatch([this] { paste(); });
     // Keys an open editor passed on are not the grid's to act on.

@@ -5,12 +5,14 @@
 
 #include <QAbstractItemView>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
-class QUndoStack;
+class TCellsChange;
 class TStringGridDelegate;
 
 // A one-row grid of text cells, configured from the form description through its properties.
@@ -92,7 +94,11 @@ class TStringGrid : public QAbstractItemView {
     // where the selection starts (its left end, or the current cell), adding columns where the
     // row is longer; an empty text changes nothing. copy(), cut() and paste() use the system
     // clipboard; cut() and the pastes change cells only with goEditing.
+    // A copy's text is kept on the clipboard as UTF-8 and offered as such, as text/plain too:
+    // serving it to another program converts nothing. Where memory runs out, copy, cut and the
+    // pastes throw TOutOfMemory, having changed nothing.
     QString selectedText() const;
+    QByteArray selectedUtf8() const;
     void pasteRow(const QByteArray &utf8);
     void copy() const;
     void cut();
@@ -100,14 +106,22 @@ class TStringGrid : public QAbstractItemView {
 
     // Undo and redo of the changes to the cells (TStringGridUndo.cpp), with goEditing: each
     // finished edit, paste, cut, Delete and each write through setCellText or writeValues is one
-    // step. Delete empties the selected cells (or the current one).
+    // step. Delete empties the selected cells (or the current one). A change either is done
+    // whole with its step kept, or, where memory runs out (std::bad_alloc), changes nothing.
+    // The oldest steps go first past StepLimit steps or past UndoBudget bytes kept, down to one.
+    static constexpr std::size_t StepLimit = 100;
+    static constexpr std::size_t UndoBudget = std::size_t{64} << 20;
     bool canUndo() const;
     bool canRedo() const;
+    int undoSteps() const;
+    int redoSteps() const;
+    std::size_t undoBytes() const;
     void undo();
     void redo();
     void deleteSelectedCells();
-    // For the undo steps: columns first..first+count-1 trade their texts with `other`, and the
-    // column count goes from `colCountFrom` to `colCountTo` unless it was changed since.
+    // For the undo steps: columns first..first+count-1 trade their texts with `other`; the
+    // column count goes from `colCountFrom` to `colCountTo`, or, where it was changed since,
+    // grows as far as needed to show the changed columns that `colCountTo` showed.
     void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo);
 
     // Selects the whole row; the current cell stays.
@@ -162,14 +176,22 @@ class TStringGrid : public QAbstractItemView {
     void ColumnsChanged();
     // The selected range, or the current cell: first and last column.
     std::pair<int, int> SelectedColumns() const;
-    // Runs `change` on columns first..first+count-1 and keeps it as one undo step.
-    void Record(const QString &name, int first, int count, const std::function<void()> &change);
+    // Puts `texts` into columns first..first+count-1 and keeps the texts they held as one undo
+    // step; the column count grows to `colCountAfter` where it is lower. `beforeChange` runs
+    // once everything the change and its step need is there: what throws before the change
+    // leaves the cells, the column count and the steps as they were.
+    void ReplaceCells(const QString &name, int first, int count, TCellTexts texts,
+                      int colCountAfter = 0, const std::function<void()> &beforeChange = {});
+    // Keeps a step that is done; takes no memory.
+    void PushStep(std::unique_ptr<TCellsChange> step) noexcept;
     // The text a cell had when its editor opened, for the edit's undo step.
     void BeginEditStep();
     void EndEditStep();
     // The line editor's text grew too long for it: the long-text editor takes over.
     void TakeOverLongText(QWidget *editor, const QString &text, int caret);
     void ShowMenu(QPoint globalPos);
+    // Whether the clipboard holds a text that is not empty, read as bytes.
+    static bool ClipboardHasText();
     void ShowMenuAtCurrentCell();
 
     TStringGridModel *m_model;       // owned by this widget (Qt parent)
@@ -180,7 +202,8 @@ class TStringGrid : public QAbstractItemView {
     TGridOptions m_options =
         TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
     bool m_openOnRelease = false;
-    QUndoStack *m_undo; // owned by this widget (Qt parent)
+    std::vector<std::unique_ptr<TCellsChange>> m_steps; // oldest first
+    std::size_t m_done = 0; // steps done; those past it can be redone
     TCellTexts m_editBefore;
     int m_editColumn = -1; // the column whose edit is being recorded, or -1
     bool m_menuQueued = false;

@@ -1,11 +1,14 @@
 #include "TStringGridDelegate.h"
 
+#include "TApplication.h"
 #include "TCellEditor.h"
 #include "TLongTextEditor.h"
 #include "TStringGridModel.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPointer>
 
 namespace {
 
@@ -112,10 +115,26 @@ void TStringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &inde
 
 void TStringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                        const QModelIndex &index) const {
-    if (auto *line = qobject_cast<TCellEditor *>(editor))
-        model->setData(index, line->text(), Qt::EditRole);
-    else if (auto *longEditor = qobject_cast<TLongTextEditor *>(editor))
-        model->setData(index, longEditor->text(), Qt::EditRole);
+    // Called from within Qt's handling of the editor: nothing may be let out from here. A text
+    // the cell has no room for is not stored, and the editor shows the cell's text again.
+    try {
+        if (auto *line = qobject_cast<TCellEditor *>(editor))
+            model->setData(index, line->text(), Qt::EditRole);
+        else if (auto *longEditor = qobject_cast<TLongTextEditor *>(editor))
+            model->setData(index, longEditor->text(), Qt::EditRole);
+    } catch (const std::bad_alloc &) {
+        QMetaObject::invokeMethod(
+            const_cast<TStringGridDelegate *>(this),
+            [this, editor = QPointer<QWidget>(editor), index = QPersistentModelIndex(index)] {
+                if (editor && index.isValid())
+                    setEditorData(editor, index);
+                TApplication::Dispatch([] {
+                    throw TOutOfMemory(tr("Not enough memory to store the cell's text. The cell "
+                                          "keeps the text it had."));
+                });
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TStringGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -57,7 +57,7 @@ void TStringGrid::ShowMenu(QPoint globalPos) {
     add(tr("Cu&t"), QKeySequence::Cut, editable, &TStringGrid::cut);
     add(tr("&Copy"), QKeySequence::Copy, true, &TStringGrid::copy);
     add(tr("&Paste"), QKeySequence::Paste,
-        editable && !QGuiApplication::clipboard()->text().isEmpty(), &TStringGrid::paste);
+        editable && ClipboardHasText(), &TStringGrid::paste);
     add(tr("&Delete"), QKeySequence::Delete, editable, &TStringGrid::deleteSelectedCells);
     menu->addSeparator();
     add(tr("Select &All"), QKeySequence::SelectAll, bool(m_options & goRangeSelect),

@@ -202,3 +202,10 @@ void TStringGridModel::swapTexts(int first, int count, TCellTexts &other) {
                                  other);
     NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
 }
+
+void TStringGridModel::prepareSwap(int first, int count, TCellTexts &other) {
+    if (first < 0 || count <= 0)
+        return;
+    m_texts.PrepareSwap(static_cast<std::size_t>(first), static_cast<std::size_t>(count), other,
+                        m_values.size());
+}

@@ -74,6 +74,10 @@ class TStringGridModel : public QAbstractTableModel {
     // Empties columns first..first+count-1, one change notification for all.
     void clearTexts(int first, int count);
     void swapTexts(int first, int count, TCellTexts &other);
+    // Makes the room swapTexts needs for the range, both ways, and for formatting the values
+    // kept as numbers (which are short texts) into their columns: thereafter the exchange takes
+    // no memory. Throws std::bad_alloc, changing nothing that shows.
+    void prepareSwap(int first, int count, TCellTexts &other);
 
   private:
     // A cell's text: formatted into `buffer` when the column holds a value.

@@ -72,15 +72,15 @@ std::optional<Command> WindowModel::Press(Key key, bool shift) {
             break;
         case Key::Backspace:
             if (m_editor->SelectionLength() == 0)
-                m_editor->anchor = CharBefore(caret);
+                m_editor->anchor = CharBefore(caret, false);
             ReplaceSelection(QString());
             break;
         // The caret moves from where it stands, and without Shift the selection is dropped.
         case Key::Left:
-            MoveCaret(CharBefore(caret), shift);
+            MoveCaret(CharBefore(caret, true), shift);
             break;
         case Key::Right:
-            MoveCaret(CharAfter(caret), shift);
+            MoveCaret(CharAfter(caret, true), shift);
             break;
         case Key::Home:
             MoveCaret(0, shift);
@@ -213,18 +213,89 @@ void WindowModel::Paste(const QString &text) {
         return;
     const QStringList pieces = RowPieces(text);
     const int first = m_input.First();
+    if (pieces.isEmpty())
+        return;
+    std::vector<QString> before = m_input.cells;
+    const int colCountBefore = m_input.colCount;
     for (qsizetype i = 0; i < pieces.size(); ++i)
         SetCell(m_input, first + static_cast<int>(i), pieces[i]);
     const qsizetype end = first + pieces.size();
     if (end > m_input.colCount)
         SetColCount(m_input, static_cast<int>(end));
+    Push(std::move(before), first, static_cast<int>(end - 1), colCountBefore);
 }
 
 void WindowModel::FillRandom(std::span<const std::int32_t> values) {
     const std::vector<std::string> texts =
         row::FormatRow(row::IntRow(values.begin(), values.end()));
+    std::vector<QString> before = m_input.cells;
     for (std::size_t c = 0; c < texts.size(); ++c)
         SetCell(m_input, static_cast<int>(c), QString::fromStdString(texts[c]));
+    Push(std::move(before), 0, static_cast<int>(texts.size()) - 1, m_input.colCount);
+}
+
+void WindowModel::Delete() {
+    if (!GridKeysReachInput())
+        return;
+    std::vector<QString> before = m_input.cells;
+    for (int c = m_input.First(); c <= m_input.Last(); ++c)
+        SetCell(m_input, c, QString());
+    Push(std::move(before), m_input.First(), m_input.Last(), m_input.colCount);
+}
+
+std::optional<QString> WindowModel::Cut() {
+    if (!GridKeysReachInput())
+        return std::nullopt;
+    std::optional<QString> copied = Copy();
+    Delete();
+    return copied;
+}
+
+void WindowModel::Undo() {
+    if (!GridKeysReachInput() || m_done == 0)
+        return;
+    const Step &step = m_steps[--m_done];
+    Apply(step, step.before, step.colCountAfter, step.colCountBefore);
+}
+
+void WindowModel::Redo() {
+    if (!GridKeysReachInput() || m_done == m_steps.size())
+        return;
+    const Step &step = m_steps[m_done++];
+    Apply(step, step.after, step.colCountBefore, step.colCountAfter);
+}
+
+void WindowModel::Push(std::vector<QString> before, int first, int last, int colCountBefore) {
+    // A new step drops the ones that were undone; past the limit the oldest goes.
+    m_steps.resize(m_done);
+    m_steps.push_back(
+        Step{std::move(before), m_input.cells, first, last, colCountBefore, m_input.colCount});
+    if (m_steps.size() > StepLimit)
+        m_steps.erase(m_steps.begin());
+    m_done = m_steps.size();
+}
+
+void WindowModel::Apply(const Step &step, const std::vector<QString> &cells, int from, int to) {
+    m_input.cells = cells;
+    const int count = m_input.colCount == from ? to
+                                               : std::max(m_input.colCount, std::min(to, step.last + 1));
+    SetColCount(m_input, count);
+    // The changed columns that show: the first current, the range selected up to the last.
+    m_input.col = std::min(step.first, m_input.colCount - 1);
+    m_input.anchor = std::min(step.last, m_input.colCount - 1);
+}
+
+void WindowModel::CloseEditor() {
+    if (!m_editor)
+        return;
+    const QString opened = m_editor->opened;
+    m_editor.reset();
+    // An edit that changed nothing is no step.
+    if (CurrentText() == opened)
+        return;
+    std::vector<QString> before = m_input.cells;
+    before[static_cast<std::size_t>(m_input.col)] = opened;
+    Push(std::move(before), m_input.col, m_input.col, m_input.colCount);
 }
 
 QStringList WindowModel::RowPieces(const QString &text) {
@@ -363,7 +434,9 @@ void WindowModel::SetCell(Grid &grid, int col, const QString &text) {
 
 void WindowModel::OpenEditor(bool selectAll) {
     const qsizetype end = CurrentText().size();
-    m_editor = Editor{end, selectAll ? 0 : end};
+    // Opened again while open (F2), the edit goes on as the same step.
+    const QString opened = m_editor ? m_editor->opened : CurrentText();
+    m_editor = Editor{end, selectAll ? 0 : end, opened};
 }
 
 void WindowModel::ReplaceSelection(const QString &text) {
@@ -381,22 +454,25 @@ void WindowModel::MoveCaret(qsizetype to, bool extend) {
         m_editor->anchor = to;
 }
 
-// The texts hold no combining characters, so a character is one code point: one UTF-16 unit
-// or a surrogate pair.
-qsizetype WindowModel::CharBefore(qsizetype at) const {
+// The texts hold no combining characters, so a character is one code point (one UTF-16 unit or
+// a surrogate pair). The caret steps over a CR LF as one, as the editors move by what shows
+// as one character; Backspace takes its LF alone.
+qsizetype WindowModel::CharBefore(qsizetype at, bool lineEndAsOne) const {
     if (at <= 0)
         return 0;
     const QString text = CurrentText();
-    const bool pair = at >= 2 && text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate();
+    const bool pair = at >= 2 && ((text[at - 1].isLowSurrogate() && text[at - 2].isHighSurrogate()) ||
+                                  (lineEndAsOne && text[at - 1] == u'\n' && text[at - 2] == u'\r'));
     return at - (pair ? 2 : 1);
 }
 
-qsizetype WindowModel::CharAfter(qsizetype at) const {
+qsizetype WindowModel::CharAfter(qsizetype at, bool lineEndAsOne) const {
     const QString text = CurrentText();
     if (at >= text.size())
         return text.size();
     const bool pair =
-        at + 1 < text.size() && text[at].isHighSurrogate() && text[at + 1].isLowSurrogate();
+        at + 1 < text.size() && ((text[at].isHighSurrogate() && text[at + 1].isLowSurrogate()) ||
+                                 (lineEndAsOne && text[at] == u'\r' && text[at + 1] == u'\n'));
     return at + (pair ? 2 : 1);
 }
 

@@ -42,6 +42,7 @@ struct Grid {
 struct Editor {
     qsizetype caret = 0;
     qsizetype anchor = 0;
+    QString opened; // the cell's text when the editor opened: an edit that changed it is a step
 
     qsizetype SelectionStart() const { return anchor < caret ? anchor : caret; }
     qsizetype SelectionLength() const { return anchor < caret ? caret - anchor : anchor - caret; }
@@ -87,6 +88,18 @@ class WindowModel {
     void Paste(const QString &text);
     // The values "random" drew, one per input column.
     void FillRandom(std::span<const std::int32_t> values);
+    // With the input grid focused and its editor closed: Delete, Ctrl+X (returning the
+    // clipboard's new text), and undo and redo of the input's changes. Elsewhere they do nothing.
+    void Delete();
+    std::optional<QString> Cut();
+    void Undo();
+    void Redo();
+    // The steps kept, and how many of them are done (the rest can be redone).
+    std::size_t Steps() const { return m_steps.size(); }
+    std::size_t StepsDone() const { return m_done; }
+
+    // How many steps the input keeps, the oldest dropped first.
+    static constexpr std::size_t StepLimit = 100;
 
     // The row paste on its own: `text` cut into the cells from the current one on.
     static QStringList RowPieces(const QString &text);
@@ -94,6 +107,22 @@ class WindowModel {
     static RunOutcome Arrange(const QStringList &texts);
 
   private:
+    // One change of the input's cells, kept plainly: every text before and after it, the
+    // columns it changed and the column count before and after it.
+    struct Step {
+        std::vector<QString> before;
+        std::vector<QString> after;
+        int first;
+        int last;
+        int colCountBefore;
+        int colCountAfter;
+    };
+    bool GridKeysReachInput() const { return m_focus == Control::Input && !m_editor; }
+    void Push(std::vector<QString> before, int first, int last, int colCountBefore);
+    // Puts back one side of a step: its texts, and the column count `to` if the count is still
+    // `from`, or else as many columns as show the changed ones `to` showed.
+    void Apply(const Step &step, const std::vector<QString> &cells, int from, int to);
+
     Command Run(Command command);
     void Focus(Control control);
     void MoveTo(Grid &grid, int col, bool extend);
@@ -101,11 +130,11 @@ class WindowModel {
     static void SetCell(Grid &grid, int col, const QString &text);
 
     void OpenEditor(bool selectAll);
-    void CloseEditor() { m_editor.reset(); }
+    void CloseEditor();
     void ReplaceSelection(const QString &text);
     void MoveCaret(qsizetype to, bool extend);
-    qsizetype CharBefore(qsizetype at) const;
-    qsizetype CharAfter(qsizetype at) const;
+    qsizetype CharBefore(qsizetype at, bool lineEndAsOne) const;
+    qsizetype CharAfter(qsizetype at, bool lineEndAsOne) const;
 
     Grid m_input;
     Grid m_output;
@@ -113,6 +142,8 @@ class WindowModel {
     std::optional<Editor> m_editor;
     std::optional<RunOutcome> m_lastRun;
     int m_windows = 1;
+    std::vector<Step> m_steps;
+    std::size_t m_done = 0;
 };
 
 } // namespace monkey
