@@ -91,9 +91,10 @@ bool TForm1::event(QEvent *event) {
 
 namespace {
 
-// "1 cell" or "1,234 cells".
+// "1 cell" or "1,234 cells": a count of columns, so it fits an int. The plural is the
+// catalogue's: Russian has three forms.
 QString CellCount(qint64 n) {
-    return n == 1 ? TForm1::tr("1 cell") : TForm1::tr("%L1 cells").arg(n);
+    return TForm1::tr("%Ln cell(s)", nullptr, static_cast<int>(n));
 }
 
 } // namespace

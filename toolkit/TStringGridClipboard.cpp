@@ -34,10 +34,11 @@ std::pair<int, int> TStringGrid::SelectedColumns() const {
 
 namespace {
 
-// "the cell" or "1,234 cells", for the messages of a command that ran out of memory.
+// "the cell" or "1,234 cells", for the messages of a command that ran out of memory; a count of
+// columns, so it fits an int. The plural is the catalogue's: Russian has three forms.
 QString Cells(qint64 count) {
     return count == 1 ? TStringGrid::tr("the cell")
-                      : TStringGrid::tr("%L1 cells").arg(count);
+                      : TStringGrid::tr("%Ln cell(s)", nullptr, static_cast<int>(count));
 }
 
 // The clipboard's text as the copy made it: UTF-8 bytes, offered as they are both as UTF-8 and

@@ -94,6 +94,17 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
         <source>Unknown error</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>Not enough memory to finish the command.</source>
+        <translation>Not enough memory to finish the command.</translation>
+    </message>
+</context>
+<context>
+    <name>TCellEditor</name>
+    <message>
+        <source>Not enough memory to change the cell&apos;s text.</source>
+        <translation>Not enough memory to change the cell&apos;s text.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -106,6 +117,29 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
         <source>Output</source>
         <extracomment>The lower grid, which shows the row arranged: its name to a screen reader</extracomment>
         <translation>Output</translation>
+    </message>
+    <message>
+        <source>Not enough memory to add a column.</source>
+        <translation>Not enough memory to add a column.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to remove a column.</source>
+        <translation>Not enough memory to remove a column.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to fill %1 with random numbers.</source>
+        <translation>Not enough memory to fill %1 with random numbers.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to arrange %1.</source>
+        <translation>Not enough memory to arrange %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln cell(s)</source>
+        <translation>
+            <numerusform>%Ln cell</numerusform>
+            <numerusform>%Ln cells</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -137,6 +171,10 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
     <message>
         <source>Select All</source>
         <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Not enough memory to change the cell&apos;s text.</source>
+        <translation>Not enough memory to change the cell&apos;s text.</translation>
     </message>
 </context>
 <context>
@@ -204,6 +242,48 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
     <message>
         <source>Delete</source>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Not enough memory to edit this cell.</source>
+        <translation>Not enough memory to edit this cell.</translation>
+    </message>
+    <message>
+        <source>the cell</source>
+        <translation>the cell</translation>
+    </message>
+    <message>
+        <source>Not enough memory to copy %1.</source>
+        <translation>Not enough memory to copy %1.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cut %1.</source>
+        <translation>Not enough memory to cut %1.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to paste %1.</source>
+        <translation>Not enough memory to paste %1.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to paste from the clipboard.</source>
+        <translation>Not enough memory to paste from the clipboard.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this edit for undo. It stays in its cell, but no change made so far can be undone.</source>
+        <translation>Not enough memory to keep this edit for undo. It stays in its cell, but no change made so far can be undone.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln cell(s)</source>
+        <translation>
+            <numerusform>%Ln cell</numerusform>
+            <numerusform>%Ln cells</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TStringGridDelegate</name>
+    <message>
+        <source>Not enough memory to store the cell&apos;s text. The cell keeps the text it had.</source>
+        <translation>Not enough memory to store the cell&apos;s text. The cell keeps the text it had.</translation>
     </message>
 </context>
 </TS>

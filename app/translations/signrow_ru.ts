@@ -97,6 +97,17 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
         <source>Unknown error</source>
         <translation>Неизвестная ошибка</translation>
     </message>
+    <message>
+        <source>Not enough memory to finish the command.</source>
+        <translation>Недостаточно памяти, чтобы завершить команду.</translation>
+    </message>
+</context>
+<context>
+    <name>TCellEditor</name>
+    <message>
+        <source>Not enough memory to change the cell&apos;s text.</source>
+        <translation>Недостаточно памяти, чтобы изменить текст ячейки.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -109,6 +120,30 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
         <source>Output</source>
         <extracomment>The lower grid, which shows the row arranged: its name to a screen reader</extracomment>
         <translation>Вывод</translation>
+    </message>
+    <message>
+        <source>Not enough memory to add a column.</source>
+        <translation>Недостаточно памяти, чтобы добавить столбец.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to remove a column.</source>
+        <translation>Недостаточно памяти, чтобы убрать столбец.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to fill %1 with random numbers.</source>
+        <translation>Недостаточно памяти, чтобы заполнить %1 случайными числами.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to arrange %1.</source>
+        <translation>Недостаточно памяти, чтобы упорядочить %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln cell(s)</source>
+        <translation>
+            <numerusform>%Ln ячейку</numerusform>
+            <numerusform>%Ln ячейки</numerusform>
+            <numerusform>%Ln ячеек</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -140,6 +175,10 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
     <message>
         <source>Select All</source>
         <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Not enough memory to change the cell&apos;s text.</source>
+        <translation>Недостаточно памяти, чтобы изменить текст ячейки.</translation>
     </message>
 </context>
 <context>
@@ -209,6 +248,49 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
     <message>
         <source>Delete</source>
         <translation>Удаление</translation>
+    </message>
+    <message>
+        <source>Not enough memory to edit this cell.</source>
+        <translation>Недостаточно памяти, чтобы редактировать эту ячейку.</translation>
+    </message>
+    <message>
+        <source>the cell</source>
+        <translation>ячейку</translation>
+    </message>
+    <message>
+        <source>Not enough memory to copy %1.</source>
+        <translation>Недостаточно памяти, чтобы скопировать %1.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to cut %1.</source>
+        <translation>Недостаточно памяти, чтобы вырезать %1.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to paste %1.</source>
+        <translation>Недостаточно памяти, чтобы вставить %1.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to paste from the clipboard.</source>
+        <translation>Недостаточно памяти, чтобы вставить из буфера обмена.</translation>
+    </message>
+    <message>
+        <source>Not enough memory to keep this edit for undo. It stays in its cell, but no change made so far can be undone.</source>
+        <translation>Недостаточно памяти, чтобы запомнить эту правку для отмены. Она остаётся в ячейке, но ни одно сделанное до сих пор изменение уже нельзя отменить.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln cell(s)</source>
+        <translation>
+            <numerusform>%Ln ячейку</numerusform>
+            <numerusform>%Ln ячейки</numerusform>
+            <numerusform>%Ln ячеек</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TStringGridDelegate</name>
+    <message>
+        <source>Not enough memory to store the cell&apos;s text. The cell keeps the text it had.</source>
+        <translation>Недостаточно памяти, чтобы сохранить текст ячейки. В ячейке остаётся прежний текст.</translation>
     </message>
 </context>
 </TS>
