@@ -202,6 +202,9 @@ class TStringGrid : public QAbstractItemView {
     TGridOptions m_options =
         TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
     bool m_openOnRelease = false;
+    // Not a QUndoStack: its limit counts steps and cannot change while it holds any, so it
+    // cannot drop the oldest steps by the memory they keep, and a push may allocate, where a
+    // change must keep its step without fresh memory (room for StepLimit + 1 is made at start).
     std::vector<std::unique_ptr<TCellsChange>> m_steps; // oldest first
     std::size_t m_done = 0; // steps done; those past it can be redone
     TCellTexts m_editBefore;
