@@ -1,5 +1,7 @@
 #include "TLongTextEditor.h"
 
+#include "EditKeys.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -31,12 +33,11 @@ bool TypedText(const QKeyEvent *event) {
 }
 
 bool EditorSequence(const QKeyEvent *event) {
-    for (const auto key :
-         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-          QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete})
+    for (const auto key : {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
+                           QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete})
         if (event->matches(key))
             return true;
-    return false;
+    return IsRedoKey(event);
 }
 
 } // namespace
@@ -354,7 +355,7 @@ bool TLongTextEditor::event(QEvent *event) {
 void TLongTextEditor::keyPressEvent(QKeyEvent *event) {
     if (event->matches(QKeySequence::Undo))
         return undo();
-    if (event->matches(QKeySequence::Redo))
+    if (IsRedoKey(event))
         return redo();
     if (event->matches(QKeySequence::Cut))
         return cut();

@@ -1,6 +1,7 @@
 #include "TStringGrid.h"
 
 #include "TApplication.h"
+#include "EditKeys.h"
 #include "TCellEditor.h"
 #include "TLongTextEditor.h"
 #include "TStringGridDelegate.h"
@@ -477,7 +478,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
             return TApplication::Dispatch([this] { cut(); });
         if (event->matches(QKeySequence::Undo))
             return TApplication::Dispatch([this] { undo(); });
-        if (event->matches(QKeySequence::Redo))
+        if (IsRedoKey(event))
             return TApplication::Dispatch([this] { redo(); });
         if (event->matches(QKeySequence::SelectAll))
             return selectAll();
