@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QMenu;
 class QUndoStack;
 class TStringGridDelegate;
 
@@ -177,7 +178,7 @@ class TStringGrid : public QAbstractItemView {
     void EndEditStep();
     // The line editor's text grew too long for it: the long-text editor takes over.
     void TakeOverLongText(QWidget *editor, const QString &text, int caret);
-    void ShowMenu(QPoint globalPos);
+    QMenu *ShowMenu(QPoint globalPos);
     void ShowMenuAtCurrentCell();
 
     TStringGridModel *m_model;       // owned by this widget (Qt parent)

@@ -83,6 +83,29 @@ STEPS = [
     ("Right in Output", "Right", ["8."]),
     ("End in Output", "End", ["-3."]),
     ("Home in Output", "Home", ["5."]),
+    # A range: the cell and how many cells are selected; Ctrl+A too, its cell staying.
+    ("Shift+Right selects two cells", "shift+Right", ["7.", "2 cells selected."]),
+    ("Shift+Right selects three", "shift+Right", ["8.", "3 cells selected."]),
+    ("Shift+Left back to two", "shift+Left", ["7.", "2 cells selected."]),
+    ("Ctrl+A selects the row", "ctrl+a", ["7.", "5 cells selected."]),
+    ("Right collapses the range", "Right", ["8."]),
+    ("Tab to Input", "Tab", ["Input.", "table with 1 row 5 columns", "8."]),
+    # Every change to the current cell is heard: its new text.
+    ("Delete empties the cell", "Delete", ["blank."]),
+    ("Ctrl+Z undoes it", "ctrl+z", ["8."]),
+    ("Ctrl+Y redoes it", "ctrl+y", ["blank."]),
+    ("Ctrl+Z again", "ctrl+z", ["8."]),
+    ("Ctrl+Shift+Z redoes it", "ctrl+shift+z", ["blank."]),
+    ("Ctrl+Z once more", "ctrl+z", ["8."]),
+    ("Ctrl+X cuts the cell", "ctrl+x", ["blank."]),
+    ("Ctrl+Z brings it back", "ctrl+z", ["8."]),
+    # A menu opened by a key starts on its first item; closed, the row is read anew.
+    ("Shift+F10 opens the menu", "shift+F10", ["Undo."]),
+    ("Escape closes it", "Escape",
+     ["Form1 frame.", "Input.", "table with 1 row 5 columns", "5.", "-3.", "7.", "0.", "8."]),
+    ("the Menu key opens it", "Menu", ["Undo."]),
+    ("Escape closes it again", "Escape",
+     ["Form1 frame.", "Input.", "table with 1 row 5 columns", "5.", "-3.", "7.", "0.", "8."]),
 ]
 
 # Qt's bridge waits a moment for the screen reader to take or leave each key, and says so on
