@@ -297,8 +297,8 @@ class AccessibilityTest : public WindowFixture {
         QTest::newRow("Ctrl+X") << "Ctrl+X" << std::vector<int>{2} << true << "";
         QTest::newRow("Ctrl+Z") << "Ctrl+Z" << std::vector<int>{2} << true << "";
         QTest::newRow("Ctrl+A") << "Ctrl+A" << std::vector<int>{2} << true << "5 cells selected";
-        QTest::newRow("Shift+Right") << "Shift+Right" << std::vector<int>{3} << false
-                                     << "2 cells selected";
+        QTest::newRow("Shift+Right")
+            << "Shift+Right" << std::vector<int>{3} << false << "2 cells selected";
         QTest::newRow("Right") << "Right" << std::vector<int>{3} << false << "";
         QTest::newRow("typing in the editor") << "type" << std::vector<int>{} << false << "";
     }
@@ -332,10 +332,9 @@ class AccessibilityTest : public WindowFixture {
         QCOMPARE(heard.Children(input, QAccessible::Focus), focus);
         QAccessibleInterface *current = Cell(input, input->currentColumn());
         QCOMPARE(current != before, newCell || input->currentColumn() != 2);
-        QCOMPARE(current->text(QAccessible::Name),
-                 input->cellText(input->currentColumn()).isEmpty()
-                     ? QStringLiteral("blank")
-                     : input->cellText(input->currentColumn()));
+        QCOMPARE(current->text(QAccessible::Name), input->cellText(input->currentColumn()).isEmpty()
+                                                       ? QStringLiteral("blank")
+                                                       : input->cellText(input->currentColumn()));
         QCOMPARE(current->text(QAccessible::Description), description);
         // The cell a reader held before is still a cell of its column.
         QVERIFY(before->isValid());

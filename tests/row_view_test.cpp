@@ -99,8 +99,7 @@ class RowViewTest : public WindowFixture {
         for (const char *grid : {"Input", "Output"}) {
             for (const char *how : {"End", "Right to the fifth column", "scroll bar dragged",
                                     "scroll bar clicked right of its slider", "a wheel notch",
-                                    "a fine wheel's part of a notch",
-                                    "End, then fewer columns"})
+                                    "a fine wheel's part of a notch", "End, then fewer columns"})
                 QTest::addRow("%s, %s", grid, how) << grid << 12 << how;
         }
         // The same code scrolls both grids; a million columns cost the model checker time.
@@ -208,8 +207,8 @@ class RowViewTest : public WindowFixture {
         KeepGrab(image, QStringLiteral("whole columns, %1, %2").arg(grid, how));
         QStyleOptionViewItem option;
         option.initFrom(g);
-        const QRgb line = static_cast<QRgb>(
-            g->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, g));
+        const QRgb line =
+            static_cast<QRgb>(g->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, g));
         // Under the text, above the line below the row.
         const int y = g->rowHeight() - 1;
         QList<int> lines;

@@ -1,7 +1,7 @@
 #include "TStringGrid.h"
 
-#include "TApplication.h"
 #include "EditKeys.h"
+#include "TApplication.h"
 #include "TCellEditor.h"
 #include "TLongTextEditor.h"
 #include "TStringGridDelegate.h"
