@@ -113,23 +113,30 @@ STEPS = [
 # nor a reader's fault.
 BRIDGE_TIMEOUT = "QSpiApplication::keyEventError"
 
+# Orca names an undo or redo key itself when the focus moves after it, or not, as its events
+# happen to fall; that word is Orca's, not the program's, and is left out.
+ORCA_COMMAND_WORDS = {"undo", "redo"}
+
 
 def spoken_step(log, key, expected, session):
     """Sends the key and gives what Orca spoke for them: it waits until the expected lines
     have come, or long enough that they will not, and then until Orca has had nothing to do for
     a moment, so that nothing said late is put down to the next step."""
     mark = log.mark()
+
+    def heard():
+        return [line for line in log.spoken_since(mark) if line not in ORCA_COMMAND_WORDS]
     if key.startswith("type:"):
         session.type(key[5:])
     else:
         session.key(key)
     try:
         wait_for("the lines %r" % expected,
-                 lambda: log.spoken_since(mark)[:len(expected)] == expected, timeout=10)
+                 lambda: heard()[:len(expected)] == expected, timeout=10)
     except TestFailure:
         pass
     wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
-    return log.spoken_since(mark)
+    return heard()
 
 
 def main(program):
