@@ -285,6 +285,61 @@ class AccessibilityTest : public WindowFixture {
         QCOMPARE(heard.Children(output, QAccessible::Focus), std::vector<int>{-1});
     }
 
+    // A change to the current cell's text or to the range around it, without a move, tells the
+    // cell anew, as a new object, for a reader to speak; a move tells its cell once. The
+    // current cell of a range says how many cells are selected.
+    void changesOnTheCurrentCellAreToldAnew_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<std::vector<int>>("focus"); // the Focus notices, by column
+        QTest::addColumn<bool>("newCell");           // the current cell is a new object
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Delete") << "Delete" << std::vector<int>{2} << true << "";
+        QTest::newRow("Ctrl+X") << "Ctrl+X" << std::vector<int>{2} << true << "";
+        QTest::newRow("Ctrl+Z") << "Ctrl+Z" << std::vector<int>{2} << true << "";
+        QTest::newRow("Ctrl+A") << "Ctrl+A" << std::vector<int>{2} << true << "5 cells selected";
+        QTest::newRow("Shift+Right")
+            << "Shift+Right" << std::vector<int>{3} << false << "2 cells selected";
+        QTest::newRow("Right") << "Right" << std::vector<int>{3} << false << "";
+        QTest::newRow("typing in the editor") << "type" << std::vector<int>{} << false << "";
+    }
+    void changesOnTheCurrentCellAreToldAnew() {
+        QFETCH(QString, action);
+        QFETCH(std::vector<int>, focus);
+        QFETCH(bool, newCell);
+        QFETCH(QString, description);
+        SetInput({"a", "b", "c", "d", "e"});
+        input->setCurrentColumn(2);
+        if (action == QLatin1String("Ctrl+Z"))
+            input->setCellText(2, QStringLiteral("x"));
+        QTest::qWait(0);
+        QAccessibleInterface *before = Cell(input, 2);
+        HeardEvents heard;
+        if (action == QLatin1String("Delete"))
+            Key(Qt::Key_Delete);
+        else if (action == QLatin1String("Ctrl+X"))
+            Key(Qt::Key_X, Qt::ControlModifier);
+        else if (action == QLatin1String("Ctrl+Z"))
+            Key(Qt::Key_Z, Qt::ControlModifier);
+        else if (action == QLatin1String("Ctrl+A"))
+            Key(Qt::Key_A, Qt::ControlModifier);
+        else if (action == QLatin1String("Shift+Right"))
+            Key(Qt::Key_Right, Qt::ShiftModifier);
+        else if (action == QLatin1String("Right"))
+            Key(Qt::Key_Right);
+        else
+            QTest::keyClicks(Focused(), QStringLiteral("12"));
+        QTest::qWait(20);
+        QCOMPARE(heard.Children(input, QAccessible::Focus), focus);
+        QAccessibleInterface *current = Cell(input, input->currentColumn());
+        QCOMPARE(current != before, newCell || input->currentColumn() != 2);
+        QCOMPARE(current->text(QAccessible::Name), input->cellText(input->currentColumn()).isEmpty()
+                                                       ? QStringLiteral("blank")
+                                                       : input->cellText(input->currentColumn()));
+        QCOMPARE(current->text(QAccessible::Description), description);
+        // The cell a reader held before is still a cell of its column.
+        QVERIFY(before->isValid());
+    }
+
     void aSelectionChangeIsOneNotice() {
         HeardEvents heard;
         for (TStringGrid *grid : {input, output}) {

@@ -271,7 +271,7 @@ class CommandsTest : public WindowFixture {
             QCOMPARE(g->visualRect(g->model()->index(0, c)), rect);
     }
 
-    void noBlankStripAfterRemovingAtTheEnd_data() {
+    void theEndStaysInViewAfterRemovingAtTheEnd_data() {
         QTest::addColumn<QString>("grid");
         QTest::addColumn<bool>("lastCurrent");
         for (const char *grid : {"Input", "Output"}) {
@@ -279,7 +279,7 @@ class CommandsTest : public WindowFixture {
             QTest::addRow("%s, bar at the end", grid) << grid << false;
         }
     }
-    void noBlankStripAfterRemovingAtTheEnd() {
+    void theEndStaysInViewAfterRemovingAtTheEnd() {
         QFETCH(QString, grid);
         QFETCH(bool, lastCurrent);
         TStringGrid *g = Grid(grid);
@@ -291,9 +291,13 @@ class CommandsTest : public WindowFixture {
             g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
         SetColumnsByCommand(g, 7);
         QCOMPARE(g->ColCount(), 7);
-        // The last column and the line after it end at the viewport's right edge.
-        const QRect last = g->visualRect(g->model()->index(0, 6));
-        QCOMPARE(last.right() + 1, g->viewport()->width() - 1);
+        // Still scrolled to the end: the last column shown whole, as many columns before it as
+        // fit whole, the leftmost at the left edge, and the rest of the width blank.
+        const int pitch = g->columnWidth() + 1;
+        const int whole = g->viewport()->width() / pitch;
+        QCOMPARE(g->indexAt(QPoint(0, 5)).column(), 7 - whole);
+        QCOMPARE(g->visualRect(g->model()->index(0, 7 - whole)).left(), 0);
+        QCOMPARE(g->visualRect(g->model()->index(0, 6)).right() + 1, whole * pitch - 1);
     }
 
     void randomFillsEveryColumn() {

@@ -1,5 +1,6 @@
 #include "TCellEditor.h"
 
+#include "EditKeys.h"
 #include "TApplication.h"
 #include "TLongTextEditor.h"
 #include "TStringGrid.h"
@@ -54,6 +55,11 @@ bool TCellEditor::event(QEvent *event) {
             emit tabbed(forward);
             return true;
         }
+    } else if (event->type() == QEvent::ShortcutOverride &&
+               IsRedoKey(static_cast<QKeyEvent *>(event))) {
+        // Ctrl+Y is the editor's own, as Ctrl+Shift+Z is to the line edit already.
+        event->accept();
+        return true;
     }
     return QLineEdit::event(event);
 }
@@ -69,6 +75,9 @@ void TCellEditor::keyPressEvent(QKeyEvent *event) {
 void TCellEditor::KeyPress(QKeyEvent *event) {
     if (event->matches(QKeySequence::Paste))
         return Paste(QGuiApplication::clipboard()->text());
+    // The line edit knows only the platform's own redo keys.
+    if (IsRedoKey(event))
+        return redo();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

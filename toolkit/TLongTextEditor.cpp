@@ -1,5 +1,6 @@
 #include "TLongTextEditor.h"
 
+#include "EditKeys.h"
 #include "TApplication.h"
 
 #include <QApplication>
@@ -34,12 +35,11 @@ bool TypedText(const QKeyEvent *event) {
 }
 
 bool EditorSequence(const QKeyEvent *event) {
-    for (const auto key :
-         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-          QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete})
+    for (const auto key : {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy,
+                           QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete})
         if (event->matches(key))
             return true;
-    return false;
+    return IsRedoKey(event);
 }
 
 } // namespace
@@ -369,7 +369,7 @@ void TLongTextEditor::keyPressEvent(QKeyEvent *event) {
 void TLongTextEditor::KeyPress(QKeyEvent *event) {
     if (event->matches(QKeySequence::Undo))
         return undo();
-    if (event->matches(QKeySequence::Redo))
+    if (IsRedoKey(event))
         return redo();
     if (event->matches(QKeySequence::Cut))
         return cut();

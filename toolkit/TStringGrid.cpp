@@ -1,5 +1,6 @@
 #include "TStringGrid.h"
 
+#include "EditKeys.h"
 #include "TApplication.h"
 #include "TCellEditor.h"
 #include "TCellsChange.h"
@@ -27,9 +28,10 @@ TStringGrid::TStringGrid(QWidget *parent)
       m_delegate(new TStringGridDelegate(this)) {
     setModel(m_model);
     setItemDelegate(m_delegate);
-    // Scrolling by pixels keeps the view where it is when columns are added at the right, even
-    // when it is scrolled to the end.
-    setHorizontalScrollMode(ScrollPerPixel);
+    // The horizontal scroll bar counts columns: the leftmost column shown always starts at the
+    // left edge, so no cell is shown cut off at its start (a "-355" would read "355"). Adding
+    // columns at the right leaves the view where it is, even when it is scrolled to the end.
+    setHorizontalScrollMode(ScrollPerItem);
     setVerticalScrollMode(ScrollPerPixel);
     setEditTriggers(NoEditTriggers); // the grid opens its editor itself, by the rules above
     setTabKeyNavigation(false);
@@ -86,7 +88,7 @@ void TStringGrid::setOptions(TGridOptions options) {
 
 void TStringGrid::ApplyLines() {
     // The scroll bar's arrows move by one column.
-    horizontalScrollBar()->setSingleStep(ColumnPitch());
+    horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(RowPitch());
     updateGeometries();
     viewport()->update();
@@ -97,8 +99,33 @@ void TStringGrid::ColumnsChanged() {
     viewport()->update();
 }
 
+int TStringGrid::LeftCol() const {
+    return horizontalScrollBar()->value();
+}
+
+qint64 TStringGrid::ScrolledPixels() const {
+    return qint64(LeftCol()) * ColumnPitch();
+}
+
+int TStringGrid::WholeColumnsShown() const {
+    const int pitch = ColumnPitch();
+    return pitch > 0 ? std::max(viewport()->width() / pitch, 1) : 1;
+}
+
+int TStringGrid::ColumnAt(int x) const {
+    const int pitch = ColumnPitch();
+    if (pitch <= 0)
+        return LeftCol();
+    // Rounded down, also left of the viewport.
+    const int shift = x >= 0 ? x / pitch : -((-qint64(x) + pitch - 1) / pitch);
+    return static_cast<int>(std::clamp<qint64>(qint64(LeftCol()) + shift, INT_MIN, INT_MAX));
+}
+
 int TStringGrid::columnViewportPosition(int col) const {
-    return static_cast<int>(qint64(col) * ColumnPitch() - horizontalOffset());
+    // Far-off columns are placed far off, within what a rectangle can hold.
+    constexpr qint64 far = 1 << 30;
+    return static_cast<int>(
+        std::clamp<qint64>(qint64(col - qint64(LeftCol())) * ColumnPitch(), -far, far));
 }
 
 QRect TStringGrid::visualRect(const QModelIndex &index) const {
@@ -110,12 +137,11 @@ QRect TStringGrid::visualRect(const QModelIndex &index) const {
 }
 
 QModelIndex TStringGrid::indexAt(const QPoint &point) const {
-    const qint64 x = qint64(point.x()) + horizontalOffset();
     const qint64 y = qint64(point.y()) + verticalOffset();
-    if (x < 0 || y < 0 || y >= RowPitch() || ColumnPitch() == 0)
+    if (point.x() < 0 || y < 0 || y >= RowPitch() || ColumnPitch() == 0)
         return {};
-    const qint64 col = x / ColumnPitch();
-    return col < ColCount() ? m_model->index(0, static_cast<int>(col)) : QModelIndex();
+    const int col = ColumnAt(point.x());
+    return col < ColCount() ? m_model->index(0, col) : QModelIndex();
 }
 
 void TStringGrid::scrollTo(const QModelIndex &index, ScrollHint) {
@@ -123,13 +149,11 @@ void TStringGrid::scrollTo(const QModelIndex &index, ScrollHint) {
         return;
     // The least scrolling that shows the whole cell with its line.
     QScrollBar *bar = horizontalScrollBar();
-    const qint64 left = qint64(index.column()) * ColumnPitch();
-    const qint64 right = left + ColumnPitch();
-    const int width = viewport()->width();
-    if (left < bar->value())
-        bar->setValue(static_cast<int>(left));
-    else if (right > qint64(bar->value()) + width)
-        bar->setValue(static_cast<int>(std::min<qint64>(right - width, bar->maximum())));
+    const int col = index.column();
+    if (col < bar->value())
+        bar->setValue(col);
+    else if (qint64(col) >= qint64(bar->value()) + WholeColumnsShown())
+        bar->setValue(col - WholeColumnsShown() + 1);
     verticalScrollBar()->setValue(0);
 }
 
@@ -152,7 +176,9 @@ QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
 }
 
 int TStringGrid::horizontalOffset() const {
-    return horizontalScrollBar()->value();
+    // In pixels. Past what an int holds it wraps around: Qt only takes differences of it (where
+    // a drag started against where it is now), and those stay right.
+    return static_cast<int>(static_cast<std::uint32_t>(ScrolledPixels()));
 }
 
 int TStringGrid::verticalOffset() const {
@@ -167,10 +193,7 @@ void TStringGrid::setSelection(const QRect &rect, QItemSelectionModel::Selection
     // The columns the rectangle touches, clamped to the row: a drag past either end selects up
     // to that end.
     const QRect r = rect.normalized();
-    const auto columnAt = [this](int x) {
-        const qint64 col = (qint64(x) + horizontalOffset()) / std::max(ColumnPitch(), 1);
-        return static_cast<int>(std::clamp<qint64>(col, 0, ColCount() - 1));
-    };
+    const auto columnAt = [this](int x) { return std::clamp(ColumnAt(x), 0, ColCount() - 1); };
     const int first = columnAt(r.left());
     const int last = columnAt(r.right());
     selectionModel()->select(QItemSelection(m_model->index(0, first), m_model->index(0, last)),
@@ -183,8 +206,8 @@ QRegion TStringGrid::visualRegionForSelection(const QItemSelection &selection) c
     for (const QItemSelectionRange &range : selection) {
         if (!range.isValid() || range.model() != m_model)
             continue;
-        const qint64 left = qint64(range.left()) * ColumnPitch() - horizontalOffset();
-        const qint64 right = qint64(range.right() + 1) * ColumnPitch() - horizontalOffset();
+        const qint64 left = qint64(range.left()) * ColumnPitch() - ScrolledPixels();
+        const qint64 right = qint64(range.right() + 1) * ColumnPitch() - ScrolledPixels();
         const int l =
             static_cast<int>(std::clamp<qint64>(left, shown.left() - 1, shown.right() + 1));
         const int r =
@@ -198,9 +221,11 @@ QRegion TStringGrid::visualRegionForSelection(const QItemSelection &selection) c
 void TStringGrid::updateGeometries() {
     const QSize shown = viewport()->size();
     QScrollBar *h = horizontalScrollBar();
-    // A row longer than a scroll bar can count is scrolled as far as it can count.
-    h->setRange(0, static_cast<int>(std::clamp<qint64>(RowLength() - shown.width(), 0, INT_MAX)));
-    h->setPageStep(shown.width());
+    // Scrolled to the end, the last column is shown whole, the leftmost one starting at the left
+    // edge; what is left of the width stays blank.
+    const int whole = WholeColumnsShown();
+    h->setRange(0, RowLength() > shown.width() ? std::max(ColCount() - whole, 0) : 0);
+    h->setPageStep(whole);
     QScrollBar *v = verticalScrollBar();
     v->setRange(0, std::max(RowPitch() - shown.height(), 0));
     v->setPageStep(shown.height());
@@ -208,8 +233,15 @@ void TStringGrid::updateGeometries() {
 }
 
 void TStringGrid::scrollContentsBy(int dx, int dy) {
-    // Moves the open editor along with the cells.
-    viewport()->scroll(dx, dy);
+    // dx is in columns. Moves the open editor along with the cells; a jump past the viewport's
+    // width repaints it all and puts the editor where its cell now is.
+    const qint64 pixels = qint64(dx) * ColumnPitch();
+    if (pixels > -viewport()->width() && pixels < viewport()->width()) {
+        viewport()->scroll(static_cast<int>(pixels), dy);
+        return;
+    }
+    viewport()->update();
+    updateEditorGeometries();
 }
 
 void TStringGrid::paintEvent(QPaintEvent *event) {
@@ -218,11 +250,8 @@ void TStringGrid::paintEvent(QPaintEvent *event) {
     const int pitch = ColumnPitch();
     if (pitch <= 0 || ColCount() <= 0)
         return;
-    const qint64 offset = horizontalOffset();
-    const int first =
-        static_cast<int>(std::clamp<qint64>((offset + dirty.left()) / pitch, 0, ColCount() - 1));
-    const int last =
-        static_cast<int>(std::clamp<qint64>((offset + dirty.right()) / pitch, 0, ColCount() - 1));
+    const int first = std::clamp(ColumnAt(dirty.left()), 0, ColCount() - 1);
+    const int last = std::clamp(ColumnAt(dirty.right()), 0, ColCount() - 1);
 
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -285,8 +314,8 @@ void TStringGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
         if (QWidget *editor = indexWidget(current))
             itemDelegateForIndex(current)->setEditorData(editor, current);
     }
-    const qint64 left = qint64(topLeft.column()) * ColumnPitch() - horizontalOffset();
-    const qint64 right = qint64(bottomRight.column() + 1) * ColumnPitch() - horizontalOffset();
+    const qint64 left = qint64(topLeft.column()) * ColumnPitch() - ScrolledPixels();
+    const qint64 right = qint64(bottomRight.column() + 1) * ColumnPitch() - ScrolledPixels();
     const QRect shown = viewport()->rect();
     if (right > shown.left() && left <= shown.right())
         viewport()->update(shown);
@@ -468,7 +497,7 @@ void TStringGrid::keyPressEvent(QKeyEvent *event) {
             return TApplication::Dispatch([this] { cut(); });
         if (event->matches(QKeySequence::Undo))
             return TApplication::Dispatch([this] { undo(); });
-        if (event->matches(QKeySequence::Redo))
+        if (IsRedoKey(event))
             return TApplication::Dispatch([this] { redo(); });
         if (event->matches(QKeySequence::SelectAll))
             return selectAll();
@@ -585,12 +614,12 @@ void TStringGrid::wheelEvent(QWheelEvent *event) {
     if (delta.y() == 0 || std::abs(delta.x()) > std::abs(delta.y()))
         return QAbstractItemView::wheelEvent(event);
     // One row, so the vertical wheel moves it sideways: a notch (120) as many columns as a list
-    // moves lines. A fine-grained wheel's small steps add up.
-    m_wheelPixels += delta.y() * QApplication::wheelScrollLines() * ColumnPitch();
-    const int pixels = m_wheelPixels / 120;
-    m_wheelPixels -= pixels * 120;
+    // moves lines. A fine-grained wheel's small steps add up to whole columns.
+    m_wheelSteps += delta.y() * QApplication::wheelScrollLines();
+    const int columns = m_wheelSteps / 120;
+    m_wheelSteps -= columns * 120;
     QScrollBar *bar = horizontalScrollBar();
-    bar->setValue(bar->value() - pixels);
+    bar->setValue(bar->value() - columns);
     event->accept();
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QMenu;
 class TCellsChange;
 class TStringGridDelegate;
 
@@ -82,7 +83,8 @@ class TStringGrid : public QAbstractItemView {
 
     bool isEditing() const { return state() == EditingState; }
 
-    // Where a column starts in the viewport (negative when scrolled out at the left).
+    // Where a column starts in the viewport (negative when scrolled out at the left). The
+    // leftmost column shown starts at 0.
     int columnViewportPosition(int col) const;
 
     QRect visualRect(const QModelIndex &index) const override;
@@ -173,6 +175,13 @@ class TStringGrid : public QAbstractItemView {
     int ColumnPitch() const { return m_columnWidth + VertLineWidth(); }
     int RowPitch() const { return m_rowHeight + HorzLineWidth(); }
     qint64 RowLength() const { return qint64(ColCount()) * ColumnPitch(); }
+    // The leftmost column shown: the horizontal scroll bar counts columns.
+    int LeftCol() const;
+    qint64 ScrolledPixels() const;
+    // How many columns the viewport shows whole, with their lines; at least one.
+    int WholeColumnsShown() const;
+    // The column under viewport x (any column number, also outside the row).
+    int ColumnAt(int x) const;
     void ColumnsChanged();
     // The selected range, or the current cell: first and last column.
     std::pair<int, int> SelectedColumns() const;
@@ -189,7 +198,7 @@ class TStringGrid : public QAbstractItemView {
     void EndEditStep();
     // The line editor's text grew too long for it: the long-text editor takes over.
     void TakeOverLongText(QWidget *editor, const QString &text, int caret);
-    void ShowMenu(QPoint globalPos);
+    QMenu *ShowMenu(QPoint globalPos);
     // Whether the clipboard holds a text that is not empty, read as bytes.
     static bool ClipboardHasText();
     void ShowMenuAtCurrentCell();
@@ -210,7 +219,7 @@ class TStringGrid : public QAbstractItemView {
     TCellTexts m_editBefore;
     int m_editColumn = -1; // the column whose edit is being recorded, or -1
     bool m_menuQueued = false;
-    int m_wheelPixels = 0; // scrolling a wheel asked for that is not a whole pixel yet, ×120
+    int m_wheelSteps = 0; // scrolling a wheel asked for that is not a whole column yet, ×120
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TStringGrid::TGridOptions)

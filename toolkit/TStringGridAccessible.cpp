@@ -2,6 +2,7 @@
 
 #include "TCellEditor.h"
 #include "TStringGrid.h"
+#include "TStringGridNotices.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -36,6 +37,9 @@ class TStringGridCellAccessible : public QAccessibleInterface,
         : m_table(table), m_column(column) {}
 
     void Retire() { m_retired = true; }
+    // Replaced by a new interface for the same column: still a cell of it, but no longer where
+    // the reader's focus is, so that the new one is not taken for it.
+    void Supersede() { m_superseded = true; }
     const TStringGridAccessible *Table() const { return m_table; }
     int Column() const { return m_column; }
 
@@ -75,9 +79,21 @@ class TStringGridCellAccessible : public QAccessibleInterface,
     TStringGridAccessible *m_table; // deletes this cell when it goes, so it outlives it
     int m_column;
     bool m_retired = false;
+    bool m_superseded = false;
 };
 
 QString TStringGridCellAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Description) {
+        // The current cell of a range tells how big the range is, which a reader says after
+        // the cell's text.
+        const TStringGrid *grid = isValid() ? m_table->Grid() : nullptr;
+        if (!grid || grid->currentColumn() != m_column)
+            return {};
+        const int selected = m_table->selectedColumnCount();
+        return selected > 1 ? QCoreApplication::translate("TStringGrid", "%n cells selected",
+                                                          nullptr, selected)
+                            : QString();
+    }
     if (t != QAccessible::Name && t != QAccessible::Value)
         return {};
     const QString text = Index().data(Qt::DisplayRole).toString();
@@ -229,7 +245,7 @@ class TCellEditorAccessible : public QAccessibleWidget,
 
 QRect TStringGridCellAccessible::rect() const {
     const QModelIndex index = Index();
-    if (!index.isValid())
+    if (!index.isValid() || m_superseded)
         return {};
     const TStringGrid *grid = m_table->Grid();
     return grid->visualRect(index).translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
@@ -294,7 +310,58 @@ TStringGridAccessible::TStringGridAccessible(TStringGrid *grid)
     QObject::connect(model, &QAbstractItemModel::dataChanged, &m_modelWatch,
                      [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                          AnnounceTextChange(topLeft.column(), bottomRight.column());
+                         const int current = Grid() ? Grid()->currentColumn() : -1;
+                         if (current >= topLeft.column() && current <= bottomRight.column())
+                             ScheduleRetell();
                      });
+    QItemSelectionModel *selection = grid->selectionModel();
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, &m_modelWatch, [this] {
+        ++m_moves;
+        m_movedThisTurn = true;
+        QMetaObject::invokeMethod(
+            &m_modelWatch, [this] { m_movedThisTurn = false; }, Qt::QueuedConnection);
+    });
+    m_selectedBefore = selectedColumnCount();
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, &m_modelWatch, [this] {
+        // A move tells the new cell itself, with the range's size; a range that grew or shrank
+        // around the same cell (Ctrl+A) is told here.
+        const int selected = selectedColumnCount();
+        const int before = std::exchange(m_selectedBefore, selected);
+        if (selected != before && !m_movedThisTurn)
+            ScheduleRetell();
+    });
+}
+
+void TStringGridAccessible::ScheduleRetell() {
+    // A reader hears a cell when the focus comes to it, and a changed text or selection of the
+    // cell it is on goes unheard: the current cell comes to it anew, as a new object, once the
+    // change is done. An open editor speaks for itself; a move after the change tells the cell
+    // it moved to.
+    TStringGrid *grid = Grid();
+    if (!QAccessible::isActive() || !grid || !grid->hasFocus() || grid->isEditing() ||
+        m_retellQueued)
+        return;
+    m_retellQueued = true;
+    const int moves = m_moves;
+    QMetaObject::invokeMethod(
+        &m_modelWatch,
+        [this, moves] {
+            m_retellQueued = false;
+            TStringGrid *grid = Grid();
+            if (!grid || moves != m_moves || !grid->hasFocus() || grid->isEditing())
+                return;
+            // The cell it knew stays a valid cell of its column, for whoever still holds it.
+            const int column = grid->currentColumn();
+            if (const auto found = m_cells.find(column); found != m_cells.end()) {
+                static_cast<TStringGridCellAccessible *>(
+                    QAccessible::accessibleInterface(found->second))
+                    ->Supersede();
+                m_superseded.emplace_back(column, found->second);
+                m_cells.erase(found);
+            }
+            NoticeCurrentCell(grid);
+        },
+        Qt::QueuedConnection);
 }
 
 TStringGridAccessible::~TStringGridAccessible() {
@@ -302,6 +369,8 @@ TStringGridAccessible::~TStringGridAccessible() {
     for (const auto &[column, id] : m_cells)
         QAccessible::deleteAccessibleInterface(id);
     for (const QAccessible::Id id : m_retired)
+        QAccessible::deleteAccessibleInterface(id);
+    for (const auto &[column, id] : m_superseded)
         QAccessible::deleteAccessibleInterface(id);
 }
 
@@ -323,6 +392,14 @@ bool TStringGridAccessible::IsSelected(int column) const {
 }
 
 void TStringGridAccessible::RetireFrom(int column) {
+    std::erase_if(m_superseded, [this, column](const std::pair<int, QAccessible::Id> &cell) {
+        if (cell.first < column)
+            return false;
+        static_cast<TStringGridCellAccessible *>(QAccessible::accessibleInterface(cell.second))
+            ->Retire();
+        m_retired.push_back(cell.second);
+        return true;
+    });
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (it->first < column) {
             ++it;

@@ -73,9 +73,16 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
     // Retires every cell at or right of `column`.
     void RetireFrom(int column);
     void AnnounceTextChange(int first, int last) const;
+    void ScheduleRetell();
 
     // The cache owns the interfaces; ids are how to reach them.
     mutable std::unordered_map<int, QAccessible::Id> m_cells; // by column
     std::vector<QAccessible::Id> m_retired;
+    // Cells replaced by a new interface for the same column (see ScheduleRetell), still valid.
+    std::vector<std::pair<int, QAccessible::Id>> m_superseded;
     QObject m_modelWatch; // receives the model's signals for as long as this lives
+    int m_moves = 0;      // moves of the current cell so far
+    bool m_movedThisTurn = false;
+    bool m_retellQueued = false;
+    int m_selectedBefore = 1;
 };

@@ -33,12 +33,26 @@ void TStringGrid::ShowMenuAtCurrentCell() {
         [this] {
             m_menuQueued = false;
             const QRect cell = visualRect(currentIndex()) & viewport()->rect();
-            ShowMenu(viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
+            QMenu *menu =
+                ShowMenu(viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
+            // Opened by a key, the menu starts on its first item that can be chosen, once it is
+            // shown, so that a screen reader says that a menu opened and where it is.
+            QMetaObject::invokeMethod(
+                menu,
+                [menu] {
+                    for (QAction *action : menu->actions()) {
+                        if (action->isEnabled() && !action->isSeparator()) {
+                            menu->setActiveAction(action);
+                            break;
+                        }
+                    }
+                },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
 
-void TStringGrid::ShowMenu(QPoint globalPos) {
+QMenu *TStringGrid::ShowMenu(QPoint globalPos) {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool editable = m_options & goEditing;
@@ -63,4 +77,5 @@ void TStringGrid::ShowMenu(QPoint globalPos) {
     add(tr("Select &All"), QKeySequence::SelectAll, bool(m_options & goRangeSelect),
         &TStringGrid::selectAll);
     menu->popup(globalPos);
+    return menu;
 }

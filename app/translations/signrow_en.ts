@@ -278,6 +278,13 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
             <numerusform>%Ln cells</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cells selected</source>
+        <translation>
+            <numerusform>%n cell selected</numerusform>
+            <numerusform>%n cells selected</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TStringGridDelegate</name>

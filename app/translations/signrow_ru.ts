@@ -285,6 +285,14 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
             <numerusform>%Ln ячеек</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n cells selected</source>
+        <translation>
+            <numerusform>Выделена %n ячейка</numerusform>
+            <numerusform>Выделено %n ячейки</numerusform>
+            <numerusform>Выделено %n ячеек</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TStringGridDelegate</name>

@@ -83,6 +83,29 @@ STEPS = [
     ("Right in Output", "Right", ["8."]),
     ("End in Output", "End", ["-3."]),
     ("Home in Output", "Home", ["5."]),
+    # A range: the cell and how many cells are selected; Ctrl+A too, its cell staying.
+    ("Shift+Right selects two cells", "shift+Right", ["7.", "2 cells selected."]),
+    ("Shift+Right selects three", "shift+Right", ["8.", "3 cells selected."]),
+    ("Shift+Left back to two", "shift+Left", ["7.", "2 cells selected."]),
+    ("Ctrl+A selects the row", "ctrl+a", ["7.", "5 cells selected."]),
+    ("Right collapses the range", "Right", ["8."]),
+    ("Tab to Input", "Tab", ["Input.", "table with 1 row 5 columns", "8."]),
+    # Every change to the current cell is heard: its new text.
+    ("Delete empties the cell", "Delete", ["blank."]),
+    ("Ctrl+Z undoes it", "ctrl+z", ["8."]),
+    ("Ctrl+Y redoes it", "ctrl+y", ["blank."]),
+    ("Ctrl+Z again", "ctrl+z", ["8."]),
+    ("Ctrl+Shift+Z redoes it", "ctrl+shift+z", ["blank."]),
+    ("Ctrl+Z once more", "ctrl+z", ["8."]),
+    ("Ctrl+X cuts the cell", "ctrl+x", ["blank."]),
+    ("Ctrl+Z brings it back", "ctrl+z", ["8."]),
+    # A menu opened by a key starts on its first item; closed, the row is read anew.
+    ("Shift+F10 opens the menu", "shift+F10", ["Undo."]),
+    ("Escape closes it", "Escape",
+     ["Form1 frame.", "Input.", "table with 1 row 5 columns", "5.", "-3.", "7.", "0.", "8."]),
+    ("the Menu key opens it", "Menu", ["Undo."]),
+    ("Escape closes it again", "Escape",
+     ["Form1 frame.", "Input.", "table with 1 row 5 columns", "5.", "-3.", "7.", "0.", "8."]),
 ]
 
 # Qt's bridge waits a moment for the screen reader to take or leave each key, and says so on
@@ -90,23 +113,30 @@ STEPS = [
 # nor a reader's fault.
 BRIDGE_TIMEOUT = "QSpiApplication::keyEventError"
 
+# Orca names an undo or redo key itself when the focus moves after it, or not, as its events
+# happen to fall; that word is Orca's, not the program's, and is left out.
+ORCA_COMMAND_WORDS = {"undo", "redo"}
+
 
 def spoken_step(log, key, expected, session):
     """Sends the key and gives what Orca spoke for them: it waits until the expected lines
     have come, or long enough that they will not, and then until Orca has had nothing to do for
     a moment, so that nothing said late is put down to the next step."""
     mark = log.mark()
+
+    def heard():
+        return [line for line in log.spoken_since(mark) if line not in ORCA_COMMAND_WORDS]
     if key.startswith("type:"):
         session.type(key[5:])
     else:
         session.key(key)
     try:
         wait_for("the lines %r" % expected,
-                 lambda: log.spoken_since(mark)[:len(expected)] == expected, timeout=10)
+                 lambda: heard()[:len(expected)] == expected, timeout=10)
     except TestFailure:
         pass
     wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
-    return log.spoken_since(mark)
+    return heard()
 
 
 def main(program):

@@ -1,6 +1,7 @@
 """The program on a native Wayland session: weston, nested in a virtual X screen so that keys can
 be typed into it, with the program on Qt's Wayland platform. It must start with "Form1" at its
-designed size, take typed numbers, arrange them on "выполнить", show the error box and survive
+designed size, take typed numbers, undo and redo them (Ctrl+Y as well as Ctrl+Shift+Z, in the
+grid and in its editor, also on X11), arrange them on "выполнить", show the error box and survive
 the box being maximised, and exit with 0 on "выход", with nothing on standard error.
 
     wayland_test.py PROGRAM
@@ -27,6 +28,34 @@ def protocol_lines(session):
 
 def other_lines(session):
     return [line for line in session.log("signrow").splitlines() if not PROTOCOL.match(line)]
+
+
+def undo_and_redo(session, grid, label):
+    """In the first cell, empty and current: an edit undone and redone by the grid, then typing
+    undone and redone inside the editor, each redo by both keys. Leaves "42" in the cell."""
+    import accessible_tree as tree
+
+    def first_cell(text):
+        return wait_for("%s: the first cell holding %r" % (label, text),
+                        lambda: (tree.cell_texts(grid) or [None])[0] == text or None)
+    session.type("4")
+    session.key("Return")
+    first_cell("4")
+    for redo in ("ctrl+y", "ctrl+shift+z"):
+        session.key("ctrl+z")
+        first_cell("blank")  # as an empty cell is named
+        session.key(redo)
+        first_cell("4")
+    session.key("F2")
+    session.type("2")
+    first_cell("42")
+    for redo in ("ctrl+y", "ctrl+shift+z"):
+        session.key("ctrl+z")
+        first_cell("4")
+        session.key(redo)
+        first_cell("42")
+    session.key("Return")
+    print("%s: Ctrl+Y and Ctrl+Shift+Z redo, in the grid and in its editor" % label)
 
 
 def main(program):
@@ -84,6 +113,8 @@ def main(program):
         def cells(grid, expected):
             return wait_for("the cells %r" % expected,
                             lambda: tree.cell_texts(grid) == expected or None)
+
+        undo_and_redo(session, grid_input, "wayland")
 
         # The first cell has the focus; type a row into it, one number per cell.
         values = ["3", "-1", "0", "5", "-7"]
@@ -173,6 +204,11 @@ def main(program):
                 place = session.run_quiet(["xdotool", "getwindowgeometry", shown[0]])
                 if "Position: 603,188" not in place:
                     raise TestFailure("%s: the window is not at its place: %s" % (label, place))
+                if label == "signrow-both":
+                    session.xdotool("windowfocus", "--sync", shown[0])
+                    grid = wait_for("the grid Input", lambda: tree.find(
+                        tree.find(tree.application("signrow"), name="Form1"), name="Input"))
+                    undo_and_redo(session, grid, "x11")
             process.terminate()
             process.wait(timeout=30)
             wait_for(label + " gone", lambda: tree.application("signrow") is None)
