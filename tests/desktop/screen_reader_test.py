@@ -201,9 +201,8 @@ RUSSIAN_STEPS = [
     ("Right over an empty cell", "Right", ["пусто."]),
     ("typing opens the editor", "type:5", ["Ввод текст.", "5."]),
     ("Enter finishes the edit", "Return", ["5."]),
-    # The menu opens with no entry chosen, and says nothing until one is.
-    ("the Menu key opens the menu", "Menu", []),
-    ("Down onto Undo", "Down", ["Отменить действие."]),
+    # A menu opened by a key starts on its first entry, which is spoken.
+    ("the Menu key opens the menu on Undo", "Menu", ["Отменить действие."]),
     ("Down passes Redo, unavailable", "Down", ["Вырезать."]),
     ("Escape closes the menu", "Escape",
      ["Form1 рамка.", "Ввод.", "таблица с 1 строкой 5 столбцов", "пусто.", "5.", "пусто.",
