@@ -139,9 +139,14 @@ def spoken_step(log, key, expected, session):
     return heard()
 
 
-def main(program):
+def heard_through(program, name, label, orca_on, startup, steps, locale=None):
+    """Starts the program with Orca on a private desktop (the whole desktop in `locale`, when
+    given), checks what the start-up and each step are heard as, and prints every step; gives 1
+    when anything was not as expected."""
     started = time.monotonic()
-    session = Session("screen-reader-test")
+    session = Session(name)
+    if locale:
+        session.env.update(LANG=locale, LC_ALL=locale)
     failed = True
     log = None
     try:
@@ -150,38 +155,39 @@ def main(program):
         session.start_window_manager()
         screen_reader.start_speech(session)
         log = screen_reader.start_orca(session)
-        wait_for("Orca to start", lambda: "Screen reader on." in log.spoken_since(0), timeout=90)
+        wait_for("Orca to start", lambda: orca_on in log.spoken_since(0), timeout=90)
 
         results = []  # (step, expected, spoken, passed)
         mark = log.mark()
         session.start("signrow", [program])
         try:
             wait_for("the window's start to be heard",
-                     lambda: log.spoken_since(mark)[:len(STARTUP)] == STARTUP, timeout=60)
+                     lambda: log.spoken_since(mark)[:len(startup)] == startup, timeout=60)
         except TestFailure:
             pass
         wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
         spoken = log.spoken_since(mark)
-        results.append(("start-up", STARTUP, spoken, spoken == STARTUP))
+        results.append(("start-up", startup, spoken, spoken == startup))
 
-        for step, key, expected in STEPS:
+        for step, key, expected in steps:
             spoken = spoken_step(log, key, expected, session)
             results.append((step, expected, spoken, spoken == expected))
 
         for step, expected, spoken, passed in results:
-            print("screen-reader: %-4s %-32s %s" % ("ok" if passed else "FAIL", step,
-                                                    " | ".join(spoken) or "(nothing)"))
+            print("%s: %-4s %-32s %s" % (label, "ok" if passed else "FAIL", step,
+                                         " | ".join(spoken) or "(nothing)"))
             if not passed:
-                print("                  %-32s expected: %s" % ("", " | ".join(expected)))
+                print("%s  %-4s %-32s expected: %s" % (" " * len(label), "", "",
+                                                      " | ".join(expected)))
         errors = [line for line in session.log("signrow").splitlines()
                   if line.strip() and not line.startswith(BRIDGE_TIMEOUT)]
         for line in errors:
-            print("screen-reader: signrow's standard error: " + line)
+            print("%s: signrow's standard error: %s" % (label, line))
         failed = not all(passed for *_, passed in results) or bool(errors)
-        print("screen-reader: %s (%.0f s)" % ("FAILED" if failed else "passed",
-                                             time.monotonic() - started))
+        print("%s: %s (%.0f s)" % (label, "FAILED" if failed else "passed",
+                                   time.monotonic() - started))
     except TestFailure as failure:
-        print("screen-reader: FAILED: %s" % failure, file=sys.stderr)
+        print("%s: FAILED: %s" % (label, failure), file=sys.stderr)
         if log is not None:
             print("  spoken: " + " | ".join(log.spoken_since(0)), file=sys.stderr)
     finally:
@@ -215,64 +221,13 @@ RUSSIAN_STEPS = [
 ]
 
 
-def main_in_russian(program):
-    started = time.monotonic()
-    session = Session("screen-reader-russian-test")
-    session.env.update(LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8")
-    failed = True
-    log = None
-    try:
-        session.start_x()
-        session.start_bus()
-        session.start_window_manager()
-        screen_reader.start_speech(session)
-        log = screen_reader.start_orca(session)
-        wait_for("Orca to start", lambda: "Чтение с экрана включено." in log.spoken_since(0),
-                 timeout=90)
-
-        results = []
-        mark = log.mark()
-        session.start("signrow", [program])
-        try:
-            wait_for("the window's start to be heard",
-                     lambda: log.spoken_since(mark)[:len(RUSSIAN_STARTUP)] == RUSSIAN_STARTUP,
-                     timeout=60)
-        except TestFailure:
-            pass
-        wait_for("Orca to fall quiet", lambda: log.quiet_for(0.7), timeout=30)
-        spoken = log.spoken_since(mark)
-        results.append(("start-up", RUSSIAN_STARTUP, spoken, spoken == RUSSIAN_STARTUP))
-        for step, key, expected in RUSSIAN_STEPS:
-            spoken = spoken_step(log, key, expected, session)
-            results.append((step, expected, spoken, spoken == expected))
-
-        for step, expected, spoken, passed in results:
-            print("screen-reader, ru: %-4s %-32s %s" % ("ok" if passed else "FAIL", step,
-                                                        " | ".join(spoken) or "(nothing)"))
-            if not passed:
-                print("                      %-32s expected: %s" % ("", " | ".join(expected)))
-        errors = [line for line in session.log("signrow").splitlines()
-                  if line.strip() and not line.startswith(BRIDGE_TIMEOUT)]
-        for line in errors:
-            print("screen-reader, ru: signrow's standard error: " + line)
-        failed = not all(passed for *_, passed in results) or bool(errors)
-        print("screen-reader, ru: %s (%.0f s)" % ("FAILED" if failed else "passed",
-                                                 time.monotonic() - started))
-    except TestFailure as failure:
-        print("screen-reader, ru: FAILED: %s" % failure, file=sys.stderr)
-        if log is not None:
-            print("  spoken: " + " | ".join(log.spoken_since(0)), file=sys.stderr)
-    finally:
-        session.stop(keep=failed)
-        if log is not None:
-            log.close()
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     program = os.path.abspath(sys.argv[1])
-    status = main(program)
-    sys.exit(main_in_russian(program) or status)
+    status = heard_through(program, "screen-reader-test", "screen-reader", "Screen reader on.",
+                           STARTUP, STEPS)
+    sys.exit(heard_through(program, "screen-reader-russian-test", "screen-reader, ru",
+                           "Чтение с экрана включено.", RUSSIAN_STARTUP, RUSSIAN_STEPS,
+                           locale="ru_RU.UTF-8") or status)
