@@ -1,5 +1,6 @@
 #include "TLongTextEditor.h"
 
+#include "ClipboardText.h"
 #include "EditKeys.h"
 #include "TApplication.h"
 
@@ -9,7 +10,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -545,9 +545,7 @@ void TLongTextEditor::contextMenuEvent(QContextMenuEvent *event) {
     QAction *copyAction = menu.addAction(tr("&Copy"), this, [this] { copy(); });
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(selection);
-    add(tr("&Paste"), QKeySequence::Paste, QGuiApplication::clipboard()->mimeData() &&
-                                               QGuiApplication::clipboard()->mimeData()->hasText(),
-        &TLongTextEditor::paste);
+    add(tr("&Paste"), QKeySequence::Paste, ClipboardHasText(), &TLongTextEditor::paste);
     add(tr("Delete"), QKeySequence::Delete, selection, &TLongTextEditor::del);
     menu.addSeparator();
     add(tr("Select All"), QKeySequence::SelectAll, !m_text.isEmpty(), &TLongTextEditor::selectAll);

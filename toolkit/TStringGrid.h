@@ -199,8 +199,6 @@ class TStringGrid : public QAbstractItemView {
     // The line editor's text grew too long for it: the long-text editor takes over.
     void TakeOverLongText(QWidget *editor, const QString &text, int caret);
     QMenu *ShowMenu(QPoint globalPos);
-    // Whether the clipboard holds a text that is not empty, read as bytes.
-    static bool ClipboardHasText();
     void ShowMenuAtCurrentCell();
 
     TStringGridModel *m_model;       // owned by this widget (Qt parent)

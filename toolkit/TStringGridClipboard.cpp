@@ -161,14 +161,3 @@ void TStringGrid::paste() {
         },
         [] { return tr("Not enough memory to paste from the clipboard."); });
 }
-
-bool TStringGrid::ClipboardHasText() {
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasText())
-        return false;
-    try {
-        return !mime->data(QStringLiteral("text/plain")).isEmpty();
-    } catch (const std::bad_alloc &) {
-        return true; // the paste itself will say what it cannot do
-    }
-}

@@ -2,6 +2,7 @@
 // Copy, Paste, Delete and Select All, each enabled where it applies.
 #include "TStringGrid.h"
 
+#include "ClipboardText.h"
 #include "TApplication.h"
 
 #include <QClipboard>
