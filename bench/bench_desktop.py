@@ -10,7 +10,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
                                 "desktop"))
 
-from desktop_session import Session, TestFailure  # noqa: E402,F401
+from desktop_session import Session, TestFailure, wait_for  # noqa: E402,F401
 
 
 def realtime_prefix():

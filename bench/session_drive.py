@@ -1,18 +1,25 @@
 #!/usr/bin/env python3
-"""One session of signrow on a real X display, driven from outside (scripts/bench session).
+"""One session of signrow on a real desktop, driven from outside (scripts/bench session).
 
-Starts the clipboard owner with the row, starts the program, and sends keys and clicks with
-xdotool as a user would: Ctrl+V into the fresh window, "выполнить" five times, the paste again
-three times and "выполнить", then a check that the lower row holds the row arranged by sign
-(copied out of it and read back with xclip), then "random" four times and "выполнить" once
-more, then "выход". Each step is measured from just before its key or click until the process
-has gone idle again: CPU time of the whole
-process (all threads, from its CPU clock, in nanoseconds; /proc/PID/stat's utime+stime are
-counted in 10 ms ticks, too coarse for these steps) and minor page faults (/proc/PID/stat).
-Pointer moves and the moves of the focus before a step are made outside the measure.
+Puts the row on the clipboard with an owner of the given kind, starts the program, and sends keys
+with xdotool as a user would: Ctrl+V into the fresh window, "выполнить" five times, the paste
+again three times and "выполнить", the lower row copied, "random" four times and "выполнить"
+once more; then a check that the copy holds the row arranged by sign, read back from the
+clipboard, and "выход" (on Wayland, an end by SIGTERM: the reader took the keyboard's focus). The buttons are reached with Tab, as on a desktop without a pointer
+(Wayland's windows take no clicks from xdotool). Each step is measured from just before its key
+until the process has gone idle again: CPU time of the whole process (all threads, from its CPU
+clock, in nanoseconds; /proc/PID/stat's utime+stime are counted in 10 ms ticks, too coarse for
+these steps) and minor page faults (/proc/PID/stat). The moves of the focus before a step are
+made outside the measure.
 
-Prints one line per step: NAME CPU_MS FAULTS.
-  session_drive.py PROGRAM OWNER TEXT_FILE
+Owner kinds:
+  toolkit  bench/clipboard_owner on X11: many text targets, as a desktop toolkit offers them
+  xclip    xclip -selection clipboard on X11: UTF8_STRING only, as terminals and scripts do
+  wl-copy  wl-copy on Wayland (WAYLAND_DISPLAY names the compositor; keys go to its X window)
+
+Prints one line per step: NAME CPU_MS FAULTS; then "peak BYTES": the process's high-water mark
+of resident memory above what it held once started.
+  session_drive.py PROGRAM OWNER_KIND TOOLS_BUILD_DIR TEXT_FILE
 """
 
 import os
@@ -21,14 +28,11 @@ import sys
 import time
 
 IDLE_S = 0.25  # no CPU used for this long: the step is over
-STEP_TIMEOUT_S = 120
+STEP_TIMEOUT_S = 240
 
-# Places in the window, from the form: the buttons' centres and a cell of each grid.
-RUN = (229, 84)
-RANDOM = (133, 84)
-EXIT = (45, 124)
-INPUT_THIRD_CELL = (168, 20)
-OUTPUT_SECOND_CELL = (104, 156)
+# The tab order of the form: Input, "+", "-", "random", "выход", "выполнить", Output.
+TO_RUN_FROM_INPUT = 5
+TO_RANDOM_FROM_INPUT = 3
 
 
 def fail(message):
@@ -48,6 +52,13 @@ class Process:
     def faults(self):
         with open(f"/proc/{self.popen.pid}/stat") as f:
             return int(f.read().rsplit(")", 1)[1].split()[7])
+
+    def memory_kb(self, field):
+        with open(f"/proc/{self.popen.pid}/status") as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+        fail(f"no {field} in /proc/{self.popen.pid}/status")
 
     def running(self):
         """Whether a thread is running or waiting for a core, which uses no CPU time yet."""
@@ -86,74 +97,129 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True)
 
 
+def wait_until(what, condition, timeout=30):
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            fail(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def quiet(argv):
+    try:
+        return subprocess.run(argv, capture_output=True, timeout=10).returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def start_owner(kind, tools, text_file):
+    """The owner of the clipboard, holding the file's text; it serves until it is ended."""
+    if kind == "toolkit":
+        owner = subprocess.Popen([f"{tools}/bench/clipboard_owner", text_file],
+                                 stdout=subprocess.PIPE, text=True)
+        if owner.stdout.readline().strip() != "ready":
+            fail("the clipboard owner did not start")
+        return owner
+    if kind == "xclip":
+        # -quiet keeps it in the foreground, where it can be ended.
+        owner = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i", text_file],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until("xclip to own the clipboard", lambda: quiet(
+            ["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"]))
+        return owner
+    if kind == "wl-copy":
+        with open(text_file, "rb") as text:
+            owner = subprocess.Popen(["wl-copy", "--foreground"], stdin=text,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until("wl-copy to own the clipboard", lambda: quiet(["wl-paste", "--list-types"]))
+        return owner
+    fail(f"unknown owner kind '{kind}'")
+
+
+def clipboard_text(kind):
+    argv = (["wl-paste", "--no-newline"] if kind == "wl-copy"
+            else ["xclip", "-o", "-selection", "clipboard"])
+    return subprocess.run(argv, check=True, capture_output=True, text=True).stdout
+
+
 def main():
-    if len(sys.argv) != 4:
-        fail("usage: session_drive.py PROGRAM OWNER TEXT_FILE")
-    program, owner_program, text_file = sys.argv[1:]
+    if len(sys.argv) != 5:
+        fail("usage: session_drive.py PROGRAM OWNER_KIND TOOLS_BUILD_DIR TEXT_FILE")
+    program, kind, tools, text_file = sys.argv[1:]
     with open(text_file) as f:
         values = [int(t) for t in f.read().split("\t")]
     arranged = ([v for v in values if v > 0] + [0] * values.count(0) +
                 [v for v in values if v < 0])
 
-    owner = subprocess.Popen([owner_program, text_file], stdout=subprocess.PIPE, text=True)
-    if owner.stdout.readline().strip() != "ready":
-        fail("the clipboard owner did not start")
-    env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+    owner = start_owner(kind, tools, text_file)
+    env = dict(os.environ)
+    if kind == "wl-copy":
+        env["QT_QPA_PLATFORM"] = "wayland"
+        env.pop("DISPLAY")
+    else:
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env.pop("WAYLAND_DISPLAY", None)
     app = Process(subprocess.Popen([program], env=env))
     try:
-        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                str(app.popen.pid)], check=True, capture_output=True, text=True)
-        window = found.stdout.split()[-1]
+        if kind == "wl-copy":
+            # The compositor gives a new window the keyboard; there is no window to wait for
+            # from outside but the program's own quiet once it has drawn it.
+            time.sleep(1.0)
+        else:
+            subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                            str(app.popen.pid)], check=True, capture_output=True)
         app.wait_idle()
+        started_kb = app.memory_kb("VmRSS")
 
-        def point(place):
-            xdotool("mousemove", "--window", window, str(place[0]), str(place[1]))
+        def keys(*names):
+            xdotool("key", "--delay", "20", *names)
             app.wait_idle()
 
-        def key(*keys):
-            return lambda: xdotool("key", *keys)
+        def tab(count, back=False):
+            if count:
+                keys(*(["shift+Tab" if back else "Tab"] * count))
 
-        click = lambda: xdotool("click", "1")  # noqa: E731
         steps = []
 
-        def step(name, action):
-            steps.append((name, *app.measure(action)))
+        def step(name, key):
+            steps.append((name, *app.measure(lambda: xdotool("key", key))))
 
-        step("paste1", key("ctrl+v"))
-        point(RUN)
+        # The focus starts in Input, on its first cell.
+        step("paste1", "ctrl+v")
+        tab(TO_RUN_FROM_INPUT)
         for i in range(1, 6):
-            step(f"run{i}", click)
+            step(f"run{i}", "Return")
         for i in range(2, 5):
-            point(INPUT_THIRD_CELL)
-            xdotool("click", "1")
-            app.wait_idle()
-            xdotool("key", "Home")
-            app.wait_idle()
-            step(f"paste{i}", key("ctrl+v"))
-        point(RUN)
-        step("run6", click)
+            tab(TO_RUN_FROM_INPUT, back=True)
+            keys("Home")
+            step(f"paste{i}", "ctrl+v")
+            tab(TO_RUN_FROM_INPUT)
+        step("run6", "Return")
 
-        # The lower row, copied out whole, is the row arranged by sign.
-        point(OUTPUT_SECOND_CELL)
-        xdotool("click", "1")
-        xdotool("key", "Home", "shift+End", "ctrl+c")
-        app.wait_idle()
-        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], check=True,
-                                capture_output=True, text=True).stdout
+        # The lower row, copied out whole, is the row arranged by sign; it is read back at the
+        # end, since a Wayland client that reads the clipboard takes the keyboard's focus.
+        tab(1)
+        keys("Home", "shift+End", "ctrl+c")
+
+        tab(1 + TO_RANDOM_FROM_INPUT)  # past the end of the order, round to Input
+        for i in range(1, 5):
+            step(f"random{i}", "Return")
+        # The numbers "random" wrote, arranged: the input's texts are its own now.
+        tab(TO_RUN_FROM_INPUT - TO_RANDOM_FROM_INPUT)
+        step("run_after_random", "Return")
+        peak_kb = app.memory_kb("VmHWM")
+
+        copied = clipboard_text(kind)
         if [int(t) for t in copied.split("\t")] != arranged:
             fail("the lower row is not the pasted row arranged by sign")
-
-        point(RANDOM)
-        for i in range(1, 5):
-            step(f"random{i}", click)
-        # The numbers "random" wrote, arranged: the input's texts are its own now.
-        point(RUN)
-        step("run_after_random", click)
-
-        point(EXIT)
-        xdotool("click", "1")
-        if app.popen.wait(timeout=30) != 0:
-            fail(f"the program ended with {app.popen.returncode}")
+        if kind == "wl-copy":
+            app.popen.terminate()  # the keys reach it no more
+            app.popen.wait(timeout=60)
+        else:
+            tab(1, back=True)  # "выход"
+            xdotool("key", "Return")
+            if app.popen.wait(timeout=60) != 0:
+                fail(f"the program ended with {app.popen.returncode}")
     finally:
         if app.popen.poll() is None:
             app.popen.kill()
@@ -163,6 +229,7 @@ def main():
         owner.wait()
     for name, ms, faults in steps:
         print(f"{name} {ms:.3f} {faults}")
+    print(f"peak {(peak_kb - started_kb) * 1024}")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
 // The row of the session benchmark (scripts/bench session) and its parse-and-format floor.
 //   session_floor text N FILE     writes N values from -50..49, tab-separated, to FILE
 //   session_floor warm N RUNS     the floor over those texts, run RUNS times after one unmeasured
-//                                 run: the median CPU ms and its minor page faults
+//                                 run: the median CPU ms and its minor page faults. Warm means
+//                                 on memory already touched: freed blocks stay with the process,
+//                                 or at 10^7 values each run would map its output afresh.
 //   session_floor cold N          one run in this fresh process: its output on fresh memory
 // A figure is printed as "MS FAULTS"; CPU time is the process's, all threads.
 #include "ParseFormatFloor.h"
 #include "row/Row.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -71,6 +74,8 @@ int main(int argc, char **argv) {
         return std::fclose(file) == 0 ? 0 : 1;
     }
     if (mode == "warm" && argc == 4) {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, -1);
         const std::vector<std::string> texts = Texts(n);
         const int runs = std::max(1, std::atoi(argv[3]));
         Floor(texts);

@@ -13,8 +13,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#ifdef SIGNROW_X11_CLIPBOARD
+#include "X11Clipboard.h"
+
+#include <chrono>
+#endif
 
 std::pair<int, int> TStringGrid::SelectedColumns() const {
     int first = currentColumn();
@@ -71,6 +78,30 @@ class TCopiedCells : public QMimeData {
   private:
     QByteArray m_utf8;
 };
+
+#ifdef SIGNROW_X11_CLIPBOARD
+// Another X program's text on the clipboard, read by our own connection as the owner's bytes
+// (X11Clipboard.h); null where Qt's clipboard is to read it: not on X, our own copy, no text
+// this reads. An owner that stops answering ends the paste with a message.
+TX11Clipboard *OwnersText() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        QGuiApplication::clipboard()->ownsClipboard())
+        return nullptr;
+    static TX11Clipboard reader; // one connection for the program's life
+    // As long as Qt's own clipboard waits for an answer.
+    switch (reader.Read(std::chrono::seconds(5))) {
+    case TX11Clipboard::Outcome::Text:
+        return &reader;
+    case TX11Clipboard::Outcome::NoAnswer:
+        throw std::runtime_error(
+            TStringGrid::tr("The program holding the clipboard did not answer. Nothing was "
+                            "pasted.")
+                .toStdString());
+    default:
+        return nullptr;
+    }
+}
+#endif
 
 } // namespace
 
@@ -137,6 +168,20 @@ void TStringGrid::pasteRow(const QByteArray &utf8) {
 void TStringGrid::paste() {
     TApplication::RefusingWithoutMemory(
         [this] {
+#ifdef SIGNROW_X11_CLIPBOARD
+            if (TX11Clipboard *owners = OwnersText()) {
+                std::string_view text = owners->text();
+                if (text.ends_with('\0'))
+                    text.remove_suffix(1); // a C string's end, as Qt drops it from text/plain
+                // Read where the reply holds it, and let go of once the cells hold it.
+                const struct Release {
+                    TX11Clipboard *reader;
+                    ~Release() { reader->Clear(); }
+                } release{owners};
+                pasteRow(QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+                return;
+            }
+#endif
             const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
             if (!mime)
                 return;

@@ -268,6 +268,10 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
         <translation>Not enough memory to paste from the clipboard.</translation>
     </message>
     <message>
+        <source>The program holding the clipboard did not answer. Nothing was pasted.</source>
+        <translation>The program holding the clipboard did not answer. Nothing was pasted.</translation>
+    </message>
+    <message>
         <source>Not enough memory to keep this edit for undo. It stays in its cell, but no change made so far can be undone.</source>
         <translation>Not enough memory to keep this edit for undo. It stays in its cell, but no change made so far can be undone.</translation>
     </message>

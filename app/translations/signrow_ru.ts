@@ -274,6 +274,10 @@ Menus, tooltips and what a screen reader hears are in the language of the locale
         <translation>Недостаточно памяти, чтобы вставить из буфера обмена.</translation>
     </message>
     <message>
+        <source>The program holding the clipboard did not answer. Nothing was pasted.</source>
+        <translation>Программа, которой принадлежит буфер обмена, не ответила. Ничего не вставлено.</translation>
+    </message>
+    <message>
         <source>Not enough memory to keep this edit for undo. It stays in its cell, but no change made so far can be undone.</source>
         <translation>Недостаточно памяти, чтобы запомнить эту правку для отмены. Она остаётся в ячейке, но ни одно сделанное до сих пор изменение уже нельзя отменить.</translation>
     </message>
