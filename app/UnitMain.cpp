@@ -138,13 +138,12 @@ void TForm1::Button5Click() {
     const int n = Input->ColCount();
     TApplication::RefusingWithoutMemory(
         [&] {
-            // The row logic reads the input cells where they are stored, into the storage the
-            // output kept from the run before last, and arranges with the buffer kept from the
-            // last: a run on a long row touches no fresh memory. A refused text throws here,
-            // before either grid has changed.
+            // The row logic reads the input cells where they are stored and puts each value in
+            // its place at once, into the storage the output kept from the run before last: a
+            // run on a long row touches no memory but its result's, and none once that is
+            // kept. A refused text throws here, before either grid has changed.
             row::IntRow arranged = Output->takeValueStorage(static_cast<std::size_t>(n));
-            row::ReadRow(Input->rowTexts(n), arranged);
-            row::ArrangeBySign(arranged, m_arrangeBuffer);
+            row::ReadArranged(Input->rowTexts(n), arranged);
             // The output formats each value when it is read, as FormatRow would. The values go
             // in before the column count changes: writing them is what may need memory, and a
             // refused run leaves the output as it was.

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <cstdint>
-#include <vector>
 
 // The main window: the input row, the arranged row and the five commands. The rows live in the
 // grids' cells; every command reads them afresh.
@@ -32,6 +30,4 @@ class TForm1 : public QWidget, private Ui::TForm1 {
     void FitFrame();
 
     bool m_fitFrame = false; // until the window manager has told the frame's size
-    // The arrangement's room for negative values (a row::IntRow), kept for the next run.
-    std::vector<std::int32_t> m_arrangeBuffer;
 };

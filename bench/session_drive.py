@@ -17,8 +17,9 @@ Owner kinds:
   xclip    xclip -selection clipboard on X11: UTF8_STRING only, as terminals and scripts do
   wl-copy  wl-copy on Wayland (WAYLAND_DISPLAY names the compositor; keys go to its X window)
 
-Prints one line per step: NAME CPU_MS FAULTS; then "peak BYTES": the process's high-water mark
-of resident memory above what it held once started.
+Prints one line per step: NAME CPU_MS FAULTS; then the process's high-water mark of resident
+memory above what it held once started: "peak_first BYTES" after the first paste and two runs,
+"peak BYTES" at the end, with the undo steps of the later pastes and of "random".
   session_drive.py PROGRAM OWNER_KIND TOOLS_BUILD_DIR TEXT_FILE
 """
 
@@ -189,6 +190,8 @@ def main():
         tab(TO_RUN_FROM_INPUT)
         for i in range(1, 6):
             step(f"run{i}", "Return")
+            if i == 2:
+                first_peak_kb = app.memory_kb("VmHWM")
         for i in range(2, 5):
             tab(TO_RUN_FROM_INPUT, back=True)
             keys("Home")
@@ -229,6 +232,7 @@ def main():
         owner.wait()
     for name, ms, faults in steps:
         print(f"{name} {ms:.3f} {faults}")
+    print(f"peak_first {(first_peak_kb - started_kb) * 1024}")
     print(f"peak {(peak_kb - started_kb) * 1024}")
 
 

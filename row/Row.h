@@ -98,6 +98,39 @@ template <CellTexts Texts> IntRow ReadRow(const Texts &texts) {
     return values;
 }
 
+// ReadRow and ArrangeBySign in one pass, in `values` alone (its storage reused, as ReadRow's):
+// each value read goes straight to its place, a positive one at the front, a negative one at
+// the back, where the negatives stand reversed until one reversal at the end; the zeros fill
+// the gap between. No buffer for the negatives, so a first run on a long row touches no memory
+// but the result's. The first text refused ends the read, as in ReadRow.
+template <CellTexts Texts> void ReadArranged(const Texts &texts, IntRow &values) {
+    const auto size = static_cast<std::size_t>(texts.size());
+    values.resize(size);
+    std::int32_t *out = values.data();
+    std::size_t front = 0; // out[0, front): the positives so far
+    std::size_t back = size; // out[back, size): the negatives so far, the first one last
+    for (std::size_t i = 0; i < size; ++i) {
+        std::int32_t value;
+        if constexpr (PackedCellTexts<Texts>) {
+            if (!detail::TryPackedDecimal(texts.Packed(i), value))
+                value = CellToInt(std::string_view(texts[i]));
+        } else {
+            value = CellToInt(std::string_view(texts[i]));
+        }
+        // Both ends are written whatever the sign, and the ends move by comparison results:
+        // random signs cost no mispredicted branches. At least one slot lies between the ends
+        // (size - i values are still to come), so neither write lands on a kept value.
+        out[front] = value;
+        out[back - 1] = value;
+        front += value > 0;
+        back -= value < 0;
+    }
+    for (std::size_t i = front; i < back; ++i)
+        out[i] = 0;
+    for (std::size_t lo = back, hi = size; lo + 1 < hi; ++lo, --hi)
+        std::swap(out[lo], out[hi - 1]);
+}
+
 // 0 for a value above zero, 1 for zero, 2 for a value below zero.
 constexpr int SignRank(std::int32_t value) noexcept {
     return value > 0 ? 0 : value == 0 ? 1 : 2;

@@ -392,6 +392,10 @@ TEST(ArrangeBySign, KnownRows) {
         IntRow fast = c.in;
         row::ArrangeBySign(fast);
         EXPECT_EQ(fast, c.out);
+        // Read and arranged in one pass, from the texts, into storage left from another row.
+        IntRow read(3, 99);
+        row::ReadArranged(row::FormatRow(c.in), read);
+        EXPECT_EQ(read, c.out);
         IntRow slow = c.in;
         // The reference also counts its exchanges: one per pair that stands out of rank order.
         EXPECT_EQ(ReferenceArrange(slow), c.exchanges);
@@ -418,6 +422,9 @@ TEST(ArrangeBySign, MatchesTheReferenceOnRandomRows) {
         ASSERT_EQ(fast, slow) << "round " << round;
         // A buffer kept from the rounds before, larger or smaller than this one needs.
         row::ArrangeBySign(reused, buffer);
+        ASSERT_EQ(reused, slow) << "round " << round;
+        // Read and arranged in one pass, into storage kept from the rounds before.
+        row::ReadArranged(row::FormatRow(values), reused);
         ASSERT_EQ(reused, slow) << "round " << round;
         // The whole command, from texts to texts, agrees too.
         ASSERT_EQ(row::RunArrangement(row::FormatRow(values)), row::FormatRow(slow))
@@ -461,6 +468,8 @@ TEST(RunArrangement, TheFirstRefusedTextEndsTheRead) {
     for (const auto &c : cases) {
         EXPECT_EQ(MessageOf([&] { row::RunArrangement(c.texts); }), Refusal(c.firstBad));
         EXPECT_EQ(MessageOf([&] { row::ReadRow(c.texts); }), Refusal(c.firstBad));
+        IntRow values;
+        EXPECT_EQ(MessageOf([&] { row::ReadArranged(c.texts, values); }), Refusal(c.firstBad));
     }
 }
 
@@ -489,6 +498,10 @@ TEST(ReadRow, ReadsPackedTextsIntoReusedStorageAsAnyOther) {
         IntRow values(before, -1);
         row::ReadRow(WordTexts{texts}, values);
         EXPECT_EQ(values, expected) << "storage of " << before;
+        IntRow arranged = expected;
+        row::ArrangeBySign(arranged);
+        row::ReadArranged(WordTexts{texts}, values);
+        EXPECT_EQ(values, arranged) << "storage of " << before;
     }
     IntRow values;
     EXPECT_EQ(MessageOf([&] { row::ReadRow(WordTexts{{"1", "-", "x"}}, values); }), Refusal("-"));
