@@ -23,6 +23,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -33,10 +34,14 @@ using namespace std::chrono_literals;
 using namespace std::string_literals;
 using Outcome = TX11Clipboard::Outcome;
 
-// Xvfb on a display number it picks itself, for the whole test program.
+// Xvfb on a display number it picks itself, for the whole test program: `name`, and one more
+// server, `otherName`, for a reader that must tell two apart.
 class PrivateDisplay : public testing::Environment {
   public:
     static inline std::string name;
+    static inline std::string otherName;
+
+    explicit PrivateDisplay(std::string *display) : m_display(display) {}
 
     void SetUp() override {
         int fds[2];
@@ -61,7 +66,7 @@ class PrivateDisplay : public testing::Environment {
         }
         close(fds[0]);
         number.pop_back();
-        name = ":" + number;
+        *m_display = ":" + number;
     }
 
     void TearDown() override {
@@ -72,6 +77,7 @@ class PrivateDisplay : public testing::Environment {
     }
 
   private:
+    std::string *m_display;
     pid_t m_pid = 0;
 };
 
@@ -377,6 +383,21 @@ TEST(X11ClipboardNoOwner, Empty) {
     EXPECT_EQ(reader.Read(5s), Outcome::NoOwner);
 }
 
+TEST(X11ClipboardSameServer, TellsTheServersApart) {
+    TX11Clipboard reader(PrivateDisplay::name);
+    for (const auto &[display, same] : {std::pair{PrivateDisplay::name, true},
+                                        std::pair{PrivateDisplay::otherName, false}}) {
+        xcb_connection_t *other = xcb_connect(display.c_str(), nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(other)) << display;
+        EXPECT_EQ(reader.SameServerAs(other), same) << display;
+        xcb_disconnect(other);
+    }
+    TX11Clipboard nowhere("unix:4711");
+    xcb_connection_t *other = xcb_connect(PrivateDisplay::name.c_str(), nullptr);
+    EXPECT_FALSE(nowhere.SameServerAs(other));
+    xcb_disconnect(other);
+}
+
 TEST(X11ClipboardNoDisplay, Failed) {
     // A display with no server: a missing local socket ("unix:" keeps it off the network).
     TX11Clipboard reader("unix:4711");
@@ -388,6 +409,7 @@ TEST(X11ClipboardNoDisplay, Failed) {
 
 int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new PrivateDisplay);
+    testing::AddGlobalTestEnvironment(new PrivateDisplay(&PrivateDisplay::name));
+    testing::AddGlobalTestEnvironment(new PrivateDisplay(&PrivateDisplay::otherName));
     return RUN_ALL_TESTS();
 }

@@ -20,6 +20,8 @@
 #ifdef SIGNROW_X11_CLIPBOARD
 #include "X11Clipboard.h"
 
+#include <QtGui/qguiapplication_platform.h>
+
 #include <chrono>
 #endif
 
@@ -88,6 +90,12 @@ TX11Clipboard *OwnersText() {
         QGuiApplication::clipboard()->ownsClipboard())
         return nullptr;
     static TX11Clipboard reader; // one connection for the program's life
+    static const bool sameServer = [] {
+        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 && reader.SameServerAs(x11->connection());
+    }();
+    if (!sameServer)
+        return nullptr;
     // As long as Qt's own clipboard waits for an answer.
     switch (reader.Read(std::chrono::seconds(5))) {
     case TX11Clipboard::Outcome::Text:

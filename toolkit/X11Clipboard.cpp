@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -108,6 +109,28 @@ void TX11Clipboard::Disconnect() noexcept {
     m_connection = nullptr;
     m_window = 0;
     m_atoms.reset();
+}
+
+bool TX11Clipboard::SameServerAs(xcb_connection_t *other) {
+    if (!other || !Connect())
+        return false;
+    // Our window's name, unique to this process and moment, read back through the other
+    // connection (WM_NAME is the same atom on every server).
+    const std::string mark = "signrow " + std::to_string(getpid()) + " " +
+                             std::to_string(Clock::now().time_since_epoch().count());
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(mark.size()), mark.data());
+    // A round trip: the server has the name before the other connection asks.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    xcb_generic_error_t *error = nullptr; // returned here, not queued among the other's events
+    Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
+        other,
+        xcb_get_property(other, 0, m_window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0,
+                         static_cast<uint32_t>(mark.size() / 4 + 1)),
+        &error));
+    std::free(error);
+    return name && xcb_get_property_value_length(name.get()) == static_cast<int>(mark.size()) &&
+           std::memcmp(xcb_get_property_value(name.get()), mark.data(), mark.size()) == 0;
 }
 
 TX11Clipboard::Outcome TX11Clipboard::Read(std::chrono::milliseconds timeout) {

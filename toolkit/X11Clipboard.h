@@ -45,6 +45,11 @@ class TX11Clipboard {
     // its answers (an INCR transfer answers once per chunk). Blocks the calling thread.
     Outcome Read(std::chrono::milliseconds timeout);
 
+    // Whether `other`, a connection of the caller's, reaches the same X server as this reader:
+    // a program told its display on the command line must not read $DISPLAY's clipboard.
+    // Connects, and false where that fails.
+    bool SameServerAs(xcb_connection_t *other);
+
     // The text of the last Read that gave Outcome::Text; valid until the next Read or Clear.
     std::string_view text() const noexcept { return {m_data, m_size}; }
     void Clear() noexcept;
