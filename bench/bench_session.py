@@ -12,9 +12,9 @@ medians. SESSION_SIZES (default "1000000 10000000") and SESSION_OWNERS (default
 "toolkit xclip wl-copy") choose what runs.
 Goals: the first paste at most 2.0x the warm floor from every owner on X11 and 2.5x on Wayland;
 the first "выполнить" and "random" at most 1.0x, later runs 0.8x; at 10,000,000 values every
-ratio within 10% of its ratio at 1,000,000; at most 20 bytes per column at the peak of the paste
-and the first runs (the whole session's peak adds the undo steps of the later pastes and of
-"random").
+ratio within 10% of its ratio at 1,000,000; at most 20 bytes per column at the peak of the first
+paste (then two runs add the output's values and the storage it keeps for the next run; the
+whole session's peak adds the undo steps of the later pastes and of "random").
   bench_session.py TOOLS_BUILD_DIR BUILD_DIR..."""
 
 import os
@@ -121,15 +121,16 @@ def main():
                     ms, faults = median(s[0] for s in pooled), median(s[1] for s in pooled)
                     cells.append(f"{ms:7.1f} ({ms / warm_ms:5.2f}x) {faults:7.0f} pf")
                 print(f"  {label:<22}" + "".join(f" | {c:>{width}}" for c in cells))
-            for label, step in (("peak, paste and 2 runs", "peak_first"),
+            for label, step in (("peak, first paste", "peak_paste"),
+                                ("peak, paste and 2 runs", "peak_first"),
                                 ("peak, whole session", "peak")):
                 cells = [f"{median(s[0] for s in samples[(n, owner, i, step)]) / n:.1f} B/column"
                          for i in range(len(builds))]
                 print(f"  {label:<22}" + "".join(f" | {c:>{width}}" for c in cells))
     print("\ngoals: first paste at most 2.0x from every owner on X11, 2.5x on Wayland; first "
           "выполнить and random at most 1.0x, later выполнить 0.8x; at 10,000,000 every ratio "
-          "within 10% of its ratio at 1,000,000; at most 20 bytes per column at the peak of the paste "
-          "and the first runs")
+          "within 10% of its ratio at 1,000,000; at most 20 bytes per column at the peak of the "
+          "first paste")
 
 
 if __name__ == "__main__":

@@ -18,7 +18,8 @@ Owner kinds:
   wl-copy  wl-copy on Wayland (WAYLAND_DISPLAY names the compositor; keys go to its X window)
 
 Prints one line per step: NAME CPU_MS FAULTS; then the process's high-water mark of resident
-memory above what it held once started: "peak_first BYTES" after the first paste and two runs,
+memory above what it held once started: "peak_paste BYTES" after the first paste,
+"peak_first BYTES" after it and two runs (the output keeps the storage of the run before),
 "peak BYTES" at the end, with the undo steps of the later pastes and of "random".
   session_drive.py PROGRAM OWNER_KIND TOOLS_BUILD_DIR TEXT_FILE
 """
@@ -187,6 +188,7 @@ def main():
 
         # The focus starts in Input, on its first cell.
         step("paste1", "ctrl+v")
+        paste_peak_kb = app.memory_kb("VmHWM")
         tab(TO_RUN_FROM_INPUT)
         for i in range(1, 6):
             step(f"run{i}", "Return")
@@ -232,6 +234,7 @@ def main():
         owner.wait()
     for name, ms, faults in steps:
         print(f"{name} {ms:.3f} {faults}")
+    print(f"peak_paste {(paste_peak_kb - started_kb) * 1024}")
     print(f"peak_first {(first_peak_kb - started_kb) * 1024}")
     print(f"peak {(peak_kb - started_kb) * 1024}")
 

@@ -107,7 +107,7 @@ template <CellTexts Texts> void ReadArranged(const Texts &texts, IntRow &values)
     const auto size = static_cast<std::size_t>(texts.size());
     values.resize(size);
     std::int32_t *out = values.data();
-    std::size_t front = 0; // out[0, front): the positives so far
+    std::size_t front = 0;   // out[0, front): the positives so far
     std::size_t back = size; // out[back, size): the negatives so far, the first one last
     for (std::size_t i = 0; i < size; ++i) {
         std::int32_t value;

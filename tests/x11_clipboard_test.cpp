@@ -49,11 +49,10 @@ class PrivateDisplay : public testing::Environment {
         const std::string fd = std::to_string(fds[1]);
         // -noreset: the server would start afresh each time its last client left, as between
         // two cases here, and drop the connections made meanwhile.
-        const char *argv[] = {"Xvfb",    "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
-                              "-screen", "0",          "64x64x24", nullptr};
-        ASSERT_EQ(posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char **>(argv),
-                               environ),
-                  0)
+        const char *argv[] = {"Xvfb",     "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                              "-noreset", "-screen",    "0",        "64x64x24",  nullptr};
+        ASSERT_EQ(
+            posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char **>(argv), environ), 0)
             << "Xvfb is not installed (scripts/setup installs it)";
         close(fds[1]);
         std::string number;
@@ -83,10 +82,10 @@ class PrivateDisplay : public testing::Environment {
 
 xcb_atom_t Intern(xcb_connection_t *connection, const std::string &name) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()),
-                                              name.c_str()),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+            nullptr),
         &std::free);
     return reply ? reply->atom : XCB_NONE;
 }
@@ -99,12 +98,12 @@ struct Offer {
 
 struct OwnerKind {
     std::map<std::string, Offer> targets;
-    bool listsTargets = true;      // answers TARGETS
-    std::size_t chunk = 0;         // above this many bytes an INCR transfer, in chunks this big
+    bool listsTargets = true;         // answers TARGETS
+    std::size_t chunk = 0;            // above this many bytes an INCR transfer, in chunks this big
     std::size_t announced = SIZE_MAX; // the size an INCR transfer announces; SIZE_MAX: the true one
-    bool answers = true;           // false: owns the clipboard and never answers
-    bool refusesText = false;      // lists its text targets, then refuses them
-    int chunksBeforeHanging = -1;  // an INCR transfer stops answering after this many chunks
+    bool answers = true;              // false: owns the clipboard and never answers
+    bool refusesText = false;         // lists its text targets, then refuses them
+    int chunksBeforeHanging = -1;     // an INCR transfer stops answering after this many chunks
 
     OwnerKind &Incr(std::size_t chunkSize, std::size_t announcing = SIZE_MAX) {
         chunk = chunkSize;
@@ -180,8 +179,8 @@ class Owner {
         xcb_flush(c);
         xcb_timestamp_t now = XCB_CURRENT_TIME;
         while (now == XCB_CURRENT_TIME) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
-                xcb_wait_for_event(c), &std::free);
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_wait_for_event(c),
+                                                                             &std::free);
             if (!event) {
                 ADD_FAILURE() << "the owner lost its connection";
                 xcb_disconnect(c);
@@ -201,8 +200,8 @@ class Owner {
         std::map<xcb_window_t, Transfer> transfers;
         const int fd = xcb_get_file_descriptor(c);
         while (!m_stop) {
-            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(
-                xcb_poll_for_event(c), &std::free);
+            std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> event(xcb_poll_for_event(c),
+                                                                             &std::free);
             if (!event) {
                 pollfd wait{fd, POLLIN, 0};
                 poll(&wait, 1, 20);
@@ -234,9 +233,8 @@ class Owner {
             xcb_atom_t property = r->property;
             const auto offer = served.find(r->target);
             if (r->target == targets && m_kind.listsTargets) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property,
-                                    XCB_ATOM_ATOM, 32, static_cast<uint32_t>(listed.size()),
-                                    listed.data());
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, XCB_ATOM_ATOM,
+                                    32, static_cast<uint32_t>(listed.size()), listed.data());
             } else if (offer != served.end() && !m_kind.refusesText) {
                 const auto [answerType, bytes] = offer->second;
                 if (m_kind.chunk == 0 || bytes->size() <= m_kind.chunk) {
@@ -248,8 +246,8 @@ class Owner {
                     xcb_change_window_attributes(c, r->requestor, XCB_CW_EVENT_MASK, &watch);
                     const auto announced = static_cast<uint32_t>(
                         m_kind.announced == SIZE_MAX ? bytes->size() : m_kind.announced);
-                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr,
-                                        32, 1, &announced);
+                    xcb_change_property(c, XCB_PROP_MODE_REPLACE, r->requestor, property, incr, 32,
+                                        1, &announced);
                     transfers[r->requestor] = Transfer{property, answerType, *bytes};
                 }
             } else {
@@ -293,11 +291,13 @@ struct Case {
     std::string text; // the UTF-8 read, with Outcome::Text
 };
 
-std::ostream &operator<<(std::ostream &out, const Case &c) { return out << c.name; }
+std::ostream &operator<<(std::ostream &out, const Case &c) {
+    return out << c.name;
+}
 
 const Case kCases[] = {
-    {"utf8_string_only_as_xclip", Serving({{"UTF8_STRING", {"UTF8_STRING", kUtf8}}}),
-     Outcome::Text, kUtf8},
+    {"utf8_string_only_as_xclip", Serving({{"UTF8_STRING", {"UTF8_STRING", kUtf8}}}), Outcome::Text,
+     kUtf8},
     // Each target with a text of its own: the UTF-8 one is taken.
     {"many_targets_as_a_toolkit",
      Serving({{"UTF8_STRING", {"UTF8_STRING", "utf8"}},
@@ -314,11 +314,10 @@ const Case kCases[] = {
      kUtf8},
     {"string_only_latin1", Serving({{"STRING", {"STRING", "7\t\xfc\xe9\t\xff\t-1"}}}),
      Outcome::Text, "7\t\xc3\xbc\xc3\xa9\t\xc3\xbf\t-1"},
-    {"text_answered_as_string", Serving({{"TEXT", {"STRING", "\xe4"}}}), Outcome::Text,
-     "\xc3\xa4"},
+    {"text_answered_as_string", Serving({{"TEXT", {"STRING", "\xe4"}}}), Outcome::Text, "\xc3\xa4"},
     {"text_answered_as_utf8", Serving({{"TEXT", {"UTF8_STRING", kUtf8}}}), Outcome::Text, kUtf8},
-    {"text_answered_as_compound_text", Serving({{"TEXT", {"COMPOUND_TEXT", "x"}}}),
-     Outcome::NoText, ""},
+    {"text_answered_as_compound_text", Serving({{"TEXT", {"COMPOUND_TEXT", "x"}}}), Outcome::NoText,
+     ""},
     {"no_targets_list_utf8_asked",
      With(Serving({{"UTF8_STRING", {"UTF8_STRING", kUtf8}}}), &OwnerKind::listsTargets, false),
      Outcome::Text, kUtf8},
@@ -327,20 +326,16 @@ const Case kCases[] = {
      With(Serving({{"UTF8_STRING", {"UTF8_STRING", kUtf8}}}), &OwnerKind::refusesText, true),
      Outcome::NoText, ""},
     {"incr_as_xclip_sends_a_long_row",
-     Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(256 * 1024), Outcome::Text,
-     kRow},
-    {"incr_string_latin1",
-     Serving({{"STRING", {"STRING", LongRow(100'000) + "\xfc"}}}).Incr(4096),
+     Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(256 * 1024), Outcome::Text, kRow},
+    {"incr_string_latin1", Serving({{"STRING", {"STRING", LongRow(100'000) + "\xfc"}}}).Incr(4096),
      Outcome::Text, LongRow(100'000) + "\xc3\xbc"},
     {"incr_announcing_too_little",
-     Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(100'000, 10),
-     Outcome::Text, kRow},
-    {"incr_announcing_nothing",
-     Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(100'000, 0),
+     Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(100'000, 10), Outcome::Text, kRow},
+    {"incr_announcing_nothing", Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(100'000, 0),
      Outcome::Text, kRow},
     {"incr_announcing_too_much",
-     Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(100'000, 5'000'000),
-     Outcome::Text, kRow},
+     Serving({{"UTF8_STRING", {"UTF8_STRING", kRow}}}).Incr(100'000, 5'000'000), Outcome::Text,
+     kRow},
     {"empty_text", Serving({{"UTF8_STRING", {"UTF8_STRING", ""}}}), Outcome::Text, ""},
     {"hung_owner",
      With(Serving({{"UTF8_STRING", {"UTF8_STRING", kUtf8}}}), &OwnerKind::answers, false),
@@ -385,8 +380,8 @@ TEST(X11ClipboardNoOwner, Empty) {
 
 TEST(X11ClipboardSameServer, TellsTheServersApart) {
     TX11Clipboard reader(PrivateDisplay::name);
-    for (const auto &[display, same] : {std::pair{PrivateDisplay::name, true},
-                                        std::pair{PrivateDisplay::otherName, false}}) {
+    for (const auto &[display, same] :
+         {std::pair{PrivateDisplay::name, true}, std::pair{PrivateDisplay::otherName, false}}) {
         xcb_connection_t *other = xcb_connect(display.c_str(), nullptr);
         ASSERT_FALSE(xcb_connection_has_error(other)) << display;
         EXPECT_EQ(reader.SameServerAs(other), same) << display;

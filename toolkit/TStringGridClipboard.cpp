@@ -174,6 +174,8 @@ void TStringGrid::pasteRow(const QByteArray &utf8) {
 }
 
 void TStringGrid::paste() {
+    if (!(m_options & goEditing))
+        return; // nothing to read the clipboard for, nor to wait on its owner
     TApplication::RefusingWithoutMemory(
         [this] {
 #ifdef SIGNROW_X11_CLIPBOARD

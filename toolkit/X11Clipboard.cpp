@@ -18,8 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // The atoms a read needs, interned once per connection, in this order.
 constexpr std::array<const char *, 8> kAtomNames = {
-    "CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING", "text/plain;charset=utf-8", "text/plain",
-    "TEXT",
+    "CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "TEXT",
     // The property on our window that the owner writes the text to.
     "_SIGNROW_CLIPBOARD"};
 
@@ -50,11 +49,15 @@ struct TX11Clipboard::Atoms {
     xcb_atom_t clipboard, targets, incr, utf8String, utf8Plain, plain, text, property;
 };
 
-void TX11Clipboard::FreeDeleter::operator()(void *block) const noexcept { std::free(block); }
+void TX11Clipboard::FreeDeleter::operator()(void *block) const noexcept {
+    std::free(block);
+}
 
 TX11Clipboard::TX11Clipboard(std::string display) : m_display(std::move(display)) {}
 
-TX11Clipboard::~TX11Clipboard() { Disconnect(); }
+TX11Clipboard::~TX11Clipboard() {
+    Disconnect();
+}
 
 void TX11Clipboard::Clear() noexcept {
     m_block.reset();
@@ -85,9 +88,8 @@ bool TX11Clipboard::Connect() {
                       &events);
     std::array<xcb_intern_atom_cookie_t, kAtomNames.size()> cookies{};
     for (std::size_t i = 0; i < kAtomNames.size(); ++i)
-        cookies[i] = xcb_intern_atom(m_connection, 0,
-                                     static_cast<uint16_t>(std::strlen(kAtomNames[i])),
-                                     kAtomNames[i]);
+        cookies[i] = xcb_intern_atom(
+            m_connection, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
     std::array<xcb_atom_t, kAtomNames.size()> atoms{};
     for (std::size_t i = 0; i < kAtomNames.size(); ++i) {
         Reply<xcb_intern_atom_reply_t> reply(
@@ -98,8 +100,8 @@ bool TX11Clipboard::Connect() {
         }
         atoms[i] = reply->atom;
     }
-    m_atoms.reset(new Atoms{atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6],
-                            atoms[7]});
+    m_atoms.reset(
+        new Atoms{atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]});
     return true;
 }
 
@@ -191,8 +193,7 @@ TX11Clipboard::Outcome TX11Clipboard::Read(std::chrono::milliseconds timeout) {
     return Outcome::Text;
 }
 
-TX11Clipboard::Outcome TX11Clipboard::ReadTarget(uint32_t target,
-                                                 std::chrono::milliseconds timeout,
+TX11Clipboard::Outcome TX11Clipboard::ReadTarget(uint32_t target, std::chrono::milliseconds timeout,
                                                  uint32_t &type) {
     const Atoms &a = *m_atoms;
     xcb_delete_property(m_connection, m_window, a.property);
@@ -219,11 +220,11 @@ TX11Clipboard::Outcome TX11Clipboard::ReadTarget(uint32_t target,
     }
     // All of it at once, deleted as it is read: for an INCR announcement the deletion is what
     // asks for the first chunk.
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 1, m_window, a.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                         UINT32_MAX / 4),
-        nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 1, m_window, a.property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                               nullptr));
     if (!reply) {
         Disconnect();
         return Outcome::Failed;
@@ -269,11 +270,11 @@ TX11Clipboard::Outcome TX11Clipboard::ReadIncrementally(std::size_t announced,
         if (notify->window != m_window || notify->atom != a.property ||
             notify->state != XCB_PROPERTY_NEW_VALUE)
             continue;
-        Reply<xcb_get_property_reply_t> chunk(xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 1, m_window, a.property, XCB_GET_PROPERTY_TYPE_ANY, 0,
-                             UINT32_MAX / 4),
-            nullptr));
+        Reply<xcb_get_property_reply_t> chunk(
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 1, m_window, a.property,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                                   nullptr));
         if (!chunk) {
             Disconnect();
             return Outcome::Failed;
@@ -282,7 +283,7 @@ TX11Clipboard::Outcome TX11Clipboard::ReadIncrementally(std::size_t announced,
         if (length == 0) {
             if (type == 0)
                 type = chunk->type; // an empty text
-            break; // the empty chunk ends the transfer
+            break;                  // the empty chunk ends the transfer
         }
         if (chunk->format != 8)
             return Outcome::NoText; // the owner's later chunks are dropped unasked
