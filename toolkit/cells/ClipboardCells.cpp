@@ -2,6 +2,13 @@
 
 #include "TCellTexts.h"
 
+#include <bit>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace clipboard {
 
 namespace {
@@ -74,8 +81,8 @@ bool StepOver(std::string_view text, std::size_t end, std::size_t &next) noexcep
 }
 
 // No double quote, and a carriage return only in a CR LF: then tabs and line feeds alone cut
-// the pieces, and the cell storage's own splitter, a pass that looks at sixteen bytes at a time,
-// reads the text as the rules above do. A row of numbers from a program's copy is such a text.
+// the pieces, and the quick pass below, which looks at sixteen bytes at a time, reads the text
+// as the rules above do. A row of numbers from a program's copy is such a text.
 bool IsPlain(std::string_view text) noexcept {
     if (text.find(Quote) != std::string_view::npos)
         return false;
@@ -83,6 +90,44 @@ bool IsPlain(std::string_view text) noexcept {
         if (i + 1 == text.size() || text[i + 1] != '\n')
             return false;
     return true;
+}
+
+// Calls found(i) for each i where text[i] is a tab or a line feed, in order. Sixteen chars at a
+// time where the processor has the instructions: a pasted row is millions of chars, a few per
+// cell.
+template <typename Found> void ForEachTabOrLineFeed(std::string_view text, Found found) {
+    const char *data = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, lineFeed))));
+        while (mask != 0) {
+            found(i + static_cast<std::size_t>(std::countr_zero(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\t' || data[i] == '\n')
+            found(i);
+    }
+}
+
+// The cells of a plain text without its final line end, as piece(start, end) in order: cut at
+// every tab and line feed, a carriage return before a line feed belonging to the line end.
+template <typename Piece> void ForEachPlainCell(std::string_view text, Piece piece) {
+    std::size_t start = 0;
+    ForEachTabOrLineFeed(text, [&](std::size_t i) {
+        const std::size_t end = text[i] == '\n' && i > start && text[i - 1] == '\r' ? i - 1 : i;
+        piece(start, end);
+        start = i + 1;
+    });
+    piece(start, text.size());
 }
 
 std::string_view WithoutFinalLineEnd(std::string_view text) noexcept {
@@ -136,8 +181,11 @@ bool CellReader::Next(std::string_view &cell) {
 std::size_t CountCells(std::string_view text) noexcept {
     if (text.empty())
         return 0;
-    if (IsPlain(text))
-        return TCellTexts::CountPieces(WithoutFinalLineEnd(text));
+    if (IsPlain(text)) {
+        std::size_t count = 1;
+        ForEachTabOrLineFeed(WithoutFinalLineEnd(text), [&count](std::size_t) { ++count; });
+        return count;
+    }
     std::size_t count = 0;
     std::size_t pos = 0;
     for (;;) {
@@ -158,7 +206,11 @@ std::size_t PasteCells(std::string_view text, TCellTexts &cells, std::size_t fir
     if (count == 0)
         return 0;
     if (IsPlain(text)) {
-        cells.SetPieces(first, WithoutFinalLineEnd(text), count);
+        const std::string_view plain = WithoutFinalLineEnd(text);
+        TCellTexts::PieceWriter writer = cells.WritePieces(first, plain, count);
+        ForEachPlainCell(plain, [&writer](std::size_t start, std::size_t end) {
+            writer.Put(start, end);
+        });
         return count;
     }
     cells.Reserve(first + count);

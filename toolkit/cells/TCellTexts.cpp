@@ -4,9 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 std::uint32_t TCellTexts::LongIndex(const Slot &slot) noexcept {
     std::uint32_t index = 0;
@@ -187,36 +184,6 @@ void TCellTexts::SwapRange(std::size_t first, std::size_t count, TCellTexts &oth
     }
 }
 
-namespace {
-
-// Calls found(i) for each i where text[i] is a tab or a line feed, in order. Sixteen chars at a
-// time where the processor has the instructions: a pasted row is millions of chars, a few per
-// cell.
-template <typename Found> void ForEachSeparator(std::string_view text, Found found) {
-    const char *data = text.data();
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    for (; i + 16 <= size; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, lineFeed))));
-        while (mask != 0) {
-            found(i + static_cast<std::size_t>(std::countr_zero(mask)));
-            mask &= mask - 1;
-        }
-    }
-#endif
-    for (; i < size; ++i) {
-        if (data[i] == '\t' || data[i] == '\n')
-            found(i);
-    }
-}
-
-} // namespace
-
 void TCellTexts::SetValues(std::size_t first, const std::int32_t *values, std::size_t count,
                            TFormat format) {
     if (count == 0)
@@ -250,45 +217,6 @@ void TCellTexts::SetValues(std::size_t first, const std::int32_t *values, std::s
         else
             Assign(slot[i], std::string_view(buffer, format(values[i], buffer)));
     }
-}
-
-std::size_t TCellTexts::CountPieces(std::string_view text) noexcept {
-    std::size_t pieces = 1;
-    ForEachSeparator(text, [&pieces](std::size_t) { ++pieces; });
-    return pieces;
-}
-
-void TCellTexts::SetPieces(std::size_t first, std::string_view text, std::size_t pieces) {
-    if (first + pieces > m_slots.size())
-        m_slots.resize(first + pieces);
-    const char *data = text.data();
-    const std::size_t size = text.size();
-    Slot *slot = m_slots.data() + first;
-    // A short piece with eight chars of the text from its start goes in as one eight-byte word:
-    // its chars, zeros after them, its length in the last byte (the tag).
-    const auto put = [&](std::size_t start, std::size_t end) {
-        const std::size_t length = end - start;
-        if (length <= InlineCapacity && start + 8 <= size && slot->tag != LongTag) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + start, 8);
-            if constexpr (std::endian::native == std::endian::little) {
-                word &= (std::uint64_t{1} << (8 * length)) - 1;
-                word |= std::uint64_t{length} << 56;
-                std::memcpy(static_cast<void *>(slot), &word, 8);
-                ++slot;
-                return;
-            }
-        }
-        Assign(*slot++, std::string_view(data + start, length));
-    };
-    std::size_t start = 0;
-    ForEachSeparator(text, [&](std::size_t i) {
-        // A carriage return before a line feed belongs to the line end.
-        const std::size_t end = data[i] == '\n' && i > start && data[i - 1] == '\r' ? i - 1 : i;
-        put(start, end);
-        start = i + 1;
-    });
-    put(start, size);
 }
 
 void TCellTexts::Reserve(std::size_t columns) {

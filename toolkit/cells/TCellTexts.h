@@ -1,7 +1,9 @@
 #pragma once
 
 #include "THugePageAllocator.h"
+#include "packed/PackedText.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,8 +31,8 @@ class TCellTexts {
         return m_long[LongIndex(slot)];
     }
 
-    // The text of a column packed into one word, as row::PackedCellTexts describes: for a text
-    // of up to seven bytes that is its slot as it stands.
+    // The text of a column packed into one word, as packed/PackedText.h states the form: for a
+    // text of up to seven bytes that is its slot as it stands.
     std::uint64_t Packed(std::size_t col) const noexcept {
         std::uint64_t word = 0;
         if (col < m_slots.size())
@@ -47,12 +49,12 @@ class TCellTexts {
     void SetValues(std::size_t first, const std::int32_t *values, std::size_t count,
                    TFormat format);
 
-    // The pieces of `text` cut at every tab and line end ("\n", or "\r\n" as one): one more
-    // than there are tabs and line feeds.
-    static std::size_t CountPieces(std::string_view text) noexcept;
-    // Writes those pieces into columns first, first+1, ...; `pieces` is CountPieces(text). The
-    // storage grows once.
-    void SetPieces(std::size_t first, std::string_view text, std::size_t pieces);
+    // Writes texts into columns first, first+1, ... in turn, each a piece of one `source` text
+    // given by where it starts and ends: how the cells of a pasted row, cut by the clipboard's
+    // rules (ClipboardCells.h), go in without a copy of their own. Room for `count` pieces is
+    // made at once; no more may be written.
+    class PieceWriter;
+    PieceWriter WritePieces(std::size_t first, std::string_view source, std::size_t count);
 
     // Makes room for `columns` columns at once, so that a bulk write grows the storage once.
     void Reserve(std::size_t columns);
@@ -78,10 +80,11 @@ class TCellTexts {
     std::size_t MemoryBytes() const noexcept;
 
   private:
-    static constexpr std::size_t InlineCapacity = 7;
-    static constexpr std::uint8_t LongTag = 0xFF;
+    static constexpr std::size_t InlineCapacity = packed::ShortCapacity;
+    static constexpr std::uint8_t LongTag = packed::LongTag;
 
-    // tag 0..7: the text is the first `tag` bytes; LongTag: bytes hold an index into m_long.
+    // tag 0..7: the text is the first `tag` bytes; LongTag: bytes hold an index into m_long. As
+    // one word, on a little-endian machine, a slot is a text packed as packed/PackedText.h says.
     struct Slot {
         char bytes[InlineCapacity] = {};
         std::uint8_t tag = 0;
@@ -128,4 +131,37 @@ class TCellTexts::View {
 
 inline TCellTexts::View TCellTexts::Prefix(std::size_t n) const noexcept {
     return View(*this, n);
+}
+
+class TCellTexts::PieceWriter {
+  public:
+    PieceWriter(TCellTexts &texts, Slot *slot, std::string_view source) noexcept
+        : m_texts(&texts), m_slot(slot), m_source(source) {}
+
+    // The next column gets source[start, end). Inline: a pasted row is a million pieces.
+    void Put(std::size_t start, std::size_t end) {
+        const std::size_t length = end - start;
+        // A short piece with eight chars of the source from its start goes in as one word.
+        if constexpr (std::endian::native == std::endian::little) {
+            if (length <= InlineCapacity && start + 8 <= m_source.size() &&
+                m_slot->tag != LongTag) {
+                const std::uint64_t word = packed::FromEight(m_source.data() + start, length);
+                std::memcpy(static_cast<void *>(m_slot++), &word, sizeof word);
+                return;
+            }
+        }
+        m_texts->Assign(*m_slot++, m_source.substr(start, length));
+    }
+
+  private:
+    TCellTexts *m_texts;
+    Slot *m_slot;
+    std::string_view m_source;
+};
+
+inline TCellTexts::PieceWriter TCellTexts::WritePieces(std::size_t first, std::string_view source,
+                                                       std::size_t count) {
+    if (first + count > m_slots.size())
+        m_slots.resize(first + count);
+    return PieceWriter(*this, m_slots.data() + first, source);
 }

@@ -3,7 +3,6 @@
 #include "EditKeys.h"
 #include "TApplication.h"
 #include "TLongTextEditor.h"
-#include "TStringGrid.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -134,11 +133,7 @@ void TCellEditor::contextMenuEvent(QContextMenuEvent *event) {
 }
 
 void TCellEditor::focusOutEvent(QFocusEvent *event) {
-    // The grid has already closed this editor (the view takes the focus back before hiding it).
-    const TStringGrid *grid = nullptr;
-    for (QWidget *w = parentWidget(); w && !grid; w = w->parentWidget())
-        grid = qobject_cast<TStringGrid *>(w);
-    if (!grid || grid->isEditing())
+    if (!m_closing)
         return QLineEdit::focusOutEvent(event);
     // The line edit keeps the selection when the focus goes to a popup.
     QFocusEvent keep(QEvent::FocusOut, Qt::PopupFocusReason);

@@ -13,6 +13,10 @@ class TCellEditor : public QLineEdit {
   public:
     explicit TCellEditor(QWidget *parent = nullptr);
 
+    // Its grid is closing it and is about to take the focus back: the selection stays as it is
+    // (see focusOutEvent).
+    void Closing() { m_closing = true; }
+
   signals:
     void finished();
     void tabbed(bool forward);
@@ -25,7 +29,7 @@ class TCellEditor : public QLineEdit {
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    // A closed editor keeps its selection as the focus leaves it: a screen reader would
+    // An editor being closed keeps its selection as the focus leaves it: a screen reader would
     // announce its clearing as it moves back to the cell.
     void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -34,4 +38,6 @@ class TCellEditor : public QLineEdit {
   private:
     void KeyPress(QKeyEvent *event);
     void Paste(const QString &text);
+
+    bool m_closing = false;
 };

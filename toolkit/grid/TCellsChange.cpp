@@ -1,6 +1,6 @@
 #include "TCellsChange.h"
 
-#include "TStringGrid.h"
+#include "TStringGridModel.h"
 
 TCellsChange::TCellsChange(const QString &name, int first, int count, TCellTexts texts,
                            int colCountBefore)
@@ -12,10 +12,10 @@ void TCellsChange::Done(int colCountAfter) noexcept {
     m_bytes = sizeof *this + m_other.MemoryBytes();
 }
 
-void TCellsChange::Undo(TStringGrid &grid) {
-    grid.exchangeCells(m_first, m_count, m_other, m_colCountAfter, m_colCountBefore);
+void TCellsChange::Undo(TStringGridModel &model) {
+    model.exchangeCells(m_first, m_count, m_other, m_colCountAfter, m_colCountBefore);
 }
 
-void TCellsChange::Redo(TStringGrid &grid) {
-    grid.exchangeCells(m_first, m_count, m_other, m_colCountBefore, m_colCountAfter);
+void TCellsChange::Redo(TStringGridModel &model) {
+    model.exchangeCells(m_first, m_count, m_other, m_colCountBefore, m_colCountAfter);
 }

@@ -1,14 +1,20 @@
 #include "TStringGrid.h"
 
-#include "EditKeys.h"
+#include "ClipboardText.h"
 #include "TApplication.h"
+#include "ClipboardCells.h"
 #include "TCellEditor.h"
 #include "TCellsChange.h"
 #include "TLongTextEditor.h"
+#include "TStringGridAccessible.h"
+#include "TStringGridClipboard.h"
+#include "TStringGridMenu.h"
 #include "TStringGridDelegate.h"
+#include "TStringGridKeys.h"
 #include "TStringGridNotices.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -25,7 +31,9 @@
 
 TStringGrid::TStringGrid(QWidget *parent)
     : QAbstractItemView(parent), m_model(new TStringGridModel(this)),
-      m_delegate(new TStringGridDelegate(this)) {
+      m_delegate(new TStringGridDelegate(this)), m_undo(*m_model) {
+    // Before anything can ask for the grid's interface.
+    InstallStringGridAccessibility();
     setModel(m_model);
     setItemDelegate(m_delegate);
     // The horizontal scroll bar counts columns: the leftmost column shown always starts at the
@@ -42,8 +50,7 @@ TStringGrid::TStringGrid(QWidget *parent)
     for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
         connect(m_model, signal, this, &TStringGrid::ColumnsChanged);
     connect(m_delegate, &TStringGridDelegate::outgrown, this, &TStringGrid::TakeOverLongText);
-    // Room for every step there can be, so that keeping one never needs memory.
-    m_steps.reserve(StepLimit + 1);
+    connect(m_model, &TStringGridModel::cellsExchanged, this, &TStringGrid::ShowExchanged);
     setOptions(m_options);
     ApplyLines();
     // There always is a current cell. Nothing to scroll yet: scrolling a hidden view would only
@@ -364,7 +371,7 @@ void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue for
     m_model->prepareSwap(0, count, step->Texts());
     m_model->writeValues(std::move(values), format);
     step->Done(ColCount());
-    PushStep(std::move(step));
+    m_undo.Push(std::move(step));
 }
 
 std::vector<std::int32_t> TStringGrid::takeValueStorage(std::size_t n) {
@@ -404,7 +411,7 @@ QWidget *TStringGrid::OpenEditor(Opening how) {
     if (opening) {
         // The text the cell had, for the edit's undo step: without the room for it, no edit.
         try {
-            BeginEditStep();
+            m_undo.BeginEdit(currentColumn());
         } catch (const std::bad_alloc &) {
             TApplication::Dispatch(
                 [] { throw TOutOfMemory(tr("Not enough memory to edit this cell.")); });
@@ -440,7 +447,7 @@ void TStringGrid::TakeOverLongText(QWidget *editor, const QString &text, int car
         return;
     // The line editor goes first, so that it is never handed the long text to lay out; the edit
     // goes on in the long-text editor as the same undo step.
-    QAbstractItemView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    CloseEditorWidget(editor, QAbstractItemDelegate::NoHint);
     m_model->setData(current, text, Qt::EditRole);
     edit(current);
     if (auto *longEditor = qobject_cast<TLongTextEditor *>(indexWidget(current))) {
@@ -462,71 +469,138 @@ void TStringGrid::CloseEditor() {
 void TStringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
     const bool moveOn = hint == QAbstractItemDelegate::EditNextItem ||
                         hint == QAbstractItemDelegate::EditPreviousItem;
-    QAbstractItemView::closeEditor(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
-    EndEditStep();
+    CloseEditorWidget(editor, moveOn ? QAbstractItemDelegate::NoHint : hint);
+    if (!m_undo.EndEdit()) {
+        // The user is told once the editor is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                TApplication::Dispatch([] {
+                    throw TOutOfMemory(tr("Not enough memory to keep this edit for undo. It stays "
+                                          "in its cell, but no change made so far can be undone."));
+                });
+            },
+            Qt::QueuedConnection);
+    }
     if (moveOn)
         focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
+void TStringGrid::CloseEditorWidget(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    // The view takes the focus back before it hides the editor.
+    if (auto *line = qobject_cast<TCellEditor *>(editor))
+        line->Closing();
+    QAbstractItemView::closeEditor(editor, hint);
+}
+
+bool TStringGrid::canUndo() const {
+    return (m_options & goEditing) && m_undo.CanUndo();
+}
+
+bool TStringGrid::canRedo() const {
+    return (m_options & goEditing) && m_undo.CanRedo();
+}
+
+void TStringGrid::undo() {
+    if (!canUndo())
+        return;
+    // An edit left open is closed without a step of its own: a step must not be pushed while
+    // one is being undone.
+    m_undo.CancelEdit();
+    CloseEditor();
+    m_undo.Undo();
+}
+
+void TStringGrid::redo() {
+    if (!canRedo())
+        return;
+    m_undo.CancelEdit();
+    CloseEditor();
+    m_undo.Redo();
+}
+
+void TStringGrid::ShowExchanged(int first, int last) {
+    const int col = std::min(first, ColCount() - 1);
+    const int shownLast = std::min(last, ColCount() - 1);
+    setCurrentColumn(col);
+    if (shownLast > col && (m_options & goRangeSelect)) {
+        m_anchor = m_model->index(0, shownLast);
+        selectionModel()->select(
+            QItemSelection(m_model->index(0, col), m_model->index(0, shownLast)),
+            QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void TStringGrid::deleteSelectedCells() {
+    if (!(m_options & goEditing))
+        return;
+    const auto [first, last] = SelectedColumns();
+    ReplaceCells(tr("Delete"), first, last - first + 1, TCellTexts());
+}
+
+void TStringGrid::ReplaceCells(const QString &name, int first, int count, TCellTexts texts,
+                               int colCountAfter, const std::function<void()> &beforeChange) {
+    if (first < 0 || count <= 0)
+        return;
+    auto step = std::make_unique<TCellsChange>(name, first, count, std::move(texts), ColCount());
+    m_model->prepareSwap(first, count, step->Texts());
+    if (beforeChange)
+        beforeChange();
+    // From here on nothing needs memory of the row's size.
+    m_model->swapTexts(first, count, step->Texts());
+    if (colCountAfter > ColCount())
+        setColCount(colCountAfter);
+    if (!(m_options & goEditing))
+        return;
+    step->Done(ColCount());
+    m_undo.Push(std::move(step));
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    // Every navigation key stays in the grid, with any modifier: the window's scroll area
-    // would otherwise take the ones the grid has no use for.
-    const int key = event->key();
-    for (const auto &[moveKey, action] :
-         {std::pair{Qt::Key_Left, MoveLeft}, std::pair{Qt::Key_Right, MoveRight},
-          std::pair{Qt::Key_Home, MoveHome}, std::pair{Qt::Key_End, MoveEnd}}) {
-        if (key == moveKey) {
-            if (plain)
-                MoveTo(moveCursor(action, modifiers).column(), shift);
-            return;
-        }
-    }
-    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
-        key == Qt::Key_PageDown)
-        return; // one row: nowhere to go
-    if (event->matches(QKeySequence::Copy))
+    using Action = TStringGridKeys::Action;
+    const TStringGridKeys::Meaning meaning =
+        TStringGridKeys::Of(event, isEditing(), m_options & goEditing);
+    switch (meaning.action) {
+    case Action::Ignore:
+        return event->ignore();
+    case Action::Stay:
+        return;
+    case Action::MoveLeft:
+        return MoveTo(moveCursor(MoveLeft, Qt::NoModifier).column(), meaning.extend);
+    case Action::MoveRight:
+        return MoveTo(moveCursor(MoveRight, Qt::NoModifier).column(), meaning.extend);
+    case Action::MoveHome:
+        return MoveTo(moveCursor(MoveHome, Qt::NoModifier).column(), meaning.extend);
+    case Action::MoveEnd:
+        return MoveTo(moveCursor(MoveEnd, Qt::NoModifier).column(), meaning.extend);
+    case Action::Copy:
         return TApplication::Dispatch([this] { copy(); });
-    if (event->matches(QKeySequence::Paste))
+    case Action::Paste:
         return TApplication::Dispatch([this] { paste(); });
-    // Keys an open editor passed on are not the grid's to act on.
-    if (!isEditing()) {
-        if (event->matches(QKeySequence::Cut))
-            return TApplication::Dispatch([this] { cut(); });
-        if (event->matches(QKeySequence::Undo))
-            return TApplication::Dispatch([this] { undo(); });
-        if (IsRedoKey(event))
-            return TApplication::Dispatch([this] { redo(); });
-        if (event->matches(QKeySequence::SelectAll))
-            return selectAll();
-        if (key == Qt::Key_Delete && plain && !shift)
-            return TApplication::Dispatch([this] { deleteSelectedCells(); });
-        if ((key == Qt::Key_Menu && plain) ||
-            (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier))
-            return ShowMenuAtCurrentCell();
+    case Action::Cut:
+        return TApplication::Dispatch([this] { cut(); });
+    case Action::Undo:
+        return TApplication::Dispatch([this] { undo(); });
+    case Action::Redo:
+        return TApplication::Dispatch([this] { redo(); });
+    case Action::SelectAll:
+        return selectAll();
+    case Action::Delete:
+        return TApplication::Dispatch([this] { deleteSelectedCells(); });
+    case Action::Menu:
+        return ShowMenuAtCurrentCell();
+    case Action::EditAtEnd:
+        OpenEditor(Opening::CaretAtEnd);
+        return;
+    case Action::EditAll:
+        OpenEditor(Opening::SelectAll);
+        return;
+    case Action::EditWithKey:
+        // The editor opens with the whole text selected, so this key replaces it.
+        if (QWidget *editor = OpenEditor(Opening::SelectAll))
+            QCoreApplication::sendEvent(editor, event);
+        return;
     }
-    if ((m_options & goEditing) && plain) {
-        if (key == Qt::Key_F2 && !shift) {
-            OpenEditor(Opening::CaretAtEnd);
-            return;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            OpenEditor(Opening::SelectAll);
-            return;
-        }
-        const QString text = event->text();
-        // A character beyond 16 bits comes as a surrogate pair: judge the whole character.
-        if (key == Qt::Key_Backspace ||
-            (!text.isEmpty() && QChar::isPrint(text.toUcs4().front()))) {
-            // The editor opens with the whole text selected, so this key replaces it.
-            if (QWidget *editor = OpenEditor(Opening::SelectAll))
-                QCoreApplication::sendEvent(editor, event);
-            return;
-        }
-    }
-    event->ignore();
 }
 
 void TStringGrid::inputMethodEvent(QInputMethodEvent *event) {
@@ -667,4 +741,134 @@ bool TStringGrid::viewportEvent(QEvent *event) {
     QToolTip::showText(help->globalPos(), TipText(cellText(index.column())), viewport(),
                        visualRect(index));
     return true;
+}
+
+std::pair<int, int> TStringGrid::SelectedColumns() const {
+    int first = currentColumn();
+    int last = first;
+    const QItemSelection selection = selectionModel()->selection();
+    if (!selection.isEmpty()) {
+        // The selection is one contiguous range of one row.
+        first = selection.front().left();
+        last = selection.front().right();
+        for (const QItemSelectionRange &range : selection) {
+            first = std::min(first, range.left());
+            last = std::max(last, range.right());
+        }
+    }
+    return {first, last};
+}
+
+QByteArray TStringGrid::selectedUtf8() const {
+    const auto [first, last] = SelectedColumns();
+    return TStringGridClipboard::CellsText(*m_model, first, last);
+}
+
+QString TStringGrid::selectedText() const {
+    return QString::fromUtf8(selectedUtf8());
+}
+
+void TStringGrid::copy() const {
+    const auto [first, last] = SelectedColumns();
+    TApplication::RefusingWithoutMemory(
+        [this] { TStringGridClipboard::Offer(selectedUtf8()); },
+        [&] {
+            return tr("Not enough memory to copy %1.")
+                .arg(TStringGridClipboard::Cells(qint64(last) - first + 1));
+        });
+}
+
+void TStringGrid::cut() {
+    if (!(m_options & goEditing))
+        return;
+    const auto [first, last] = SelectedColumns();
+    // The clipboard takes the cells only once the room to empty them and to undo that is there.
+    TApplication::RefusingWithoutMemory(
+        [&] {
+            ReplaceCells(tr("Cut"), first, last - first + 1, TCellTexts(), 0,
+                         [this] { TStringGridClipboard::Offer(selectedUtf8()); });
+        },
+        [&] {
+            return tr("Not enough memory to cut %1.")
+                .arg(TStringGridClipboard::Cells(qint64(last) - first + 1));
+        });
+}
+
+void TStringGrid::pasteRow(const QByteArray &utf8) {
+    if (!(m_options & goEditing))
+        return;
+    const std::string_view text(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    const std::size_t cells = clipboard::CountCells(text);
+    if (cells == 0)
+        return; // an empty text changes nothing
+    const int col = SelectedColumns().first;
+    const int count = static_cast<int>(std::min<std::size_t>(cells, INT_MAX - col));
+    TApplication::RefusingWithoutMemory(
+        [&] {
+            // The cells are read into storage of their own first: the grid changes only once
+            // all of them are there. They go in before the columns added for them, which thus
+            // show their texts.
+            TCellTexts pasted;
+            clipboard::PasteCells(text, pasted, 0, cells);
+            ReplaceCells(tr("Paste"), col, count, std::move(pasted),
+                         static_cast<int>(std::min<qint64>(qint64(col) + count, INT_MAX)));
+        },
+        [&] {
+            return tr("Not enough memory to paste %1.").arg(TStringGridClipboard::Cells(count));
+        });
+}
+
+void TStringGrid::paste() {
+    TApplication::RefusingWithoutMemory(
+        [this] {
+            const QByteArray text = TStringGridClipboard::Text();
+            if (!text.isNull())
+                pasteRow(text);
+        },
+        [] { return tr("Not enough memory to paste from the clipboard."); });
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent *event) {
+    event->accept();
+    if (isEditing())
+        return; // the editor's own menu
+    if (event->reason() != QContextMenuEvent::Mouse)
+        return ShowMenuAtCurrentCell();
+    // A right click on a cell outside the selection makes it current, as a left click would;
+    // inside, the selection stays for the menu to act on.
+    const QModelIndex hit = indexAt(event->pos());
+    if (hit.isValid() && !selectionModel()->isSelected(hit))
+        MoveTo(hit.column(), false);
+    ShowMenu(event->globalPos());
+}
+
+void TStringGrid::ShowMenuAtCurrentCell() {
+    // The Menu key comes as a key and, on some platforms, as a menu request as well: one menu.
+    if (m_menuQueued)
+        return;
+    m_menuQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_menuQueued = false;
+            const QRect cell = visualRect(currentIndex()) & viewport()->rect();
+            TStringGridMenu::StartOnFirstEntry(
+                ShowMenu(viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint())));
+        },
+        Qt::QueuedConnection);
+}
+
+QMenu *TStringGrid::ShowMenu(QPoint globalPos) {
+    const bool editable = m_options & goEditing;
+    const auto entry = [this](bool enabled, void (TStringGrid::*command)()) {
+        return TStringGridMenu::Entry{enabled, [this, command] { (this->*command)(); }};
+    };
+    return TStringGridMenu::Show(
+        this, globalPos,
+        {entry(canUndo(), &TStringGrid::undo), entry(canRedo(), &TStringGrid::redo),
+         entry(editable, &TStringGrid::cut),
+         TStringGridMenu::Entry{true, [this] { copy(); }},
+         entry(editable && ClipboardHasText(), &TStringGrid::paste),
+         entry(editable, &TStringGrid::deleteSelectedCells),
+         entry(bool(m_options & goRangeSelect), &TStringGrid::selectAll)});
 }

@@ -2,6 +2,7 @@
 
 #include "TCellTexts.h"
 #include "TStringGridModel.h"
+#include "TStringGridUndo.h"
 
 #include <QAbstractItemView>
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QMenu;
-class TCellsChange;
 class TStringGridDelegate;
 
 // A one-row grid of text cells, configured from the form description through its properties.
@@ -31,6 +31,8 @@ class TStringGrid : public QAbstractItemView {
     Q_PROPERTY(int columnWidth READ columnWidth WRITE setColumnWidth)
     Q_PROPERTY(int rowHeight READ rowHeight WRITE setRowHeight)
     Q_PROPERTY(TGridOptions options READ options WRITE setOptions)
+    // Whether the cell editor is open: what the screen-reader interface asks.
+    Q_PROPERTY(bool editing READ isEditing)
 
   public:
     enum TGridOption {
@@ -91,7 +93,7 @@ class TStringGrid : public QAbstractItemView {
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     QModelIndex indexAt(const QPoint &point) const override;
 
-    // The clipboard (TStringGridClipboard.cpp): the selected cells (or the current one) as
+    // The clipboard (TStringGridClipboard): the selected cells (or the current one) as
     // clipboard text (see ClipboardCells.h), and the paste of such a text into the cells from
     // where the selection starts (its left end, or the current cell), adding columns where the
     // row is longer; an empty text changes nothing. copy(), cut() and paste() use the system
@@ -106,25 +108,22 @@ class TStringGrid : public QAbstractItemView {
     void cut();
     void paste();
 
-    // Undo and redo of the changes to the cells (TStringGridUndo.cpp), with goEditing: each
+    // Undo and redo of the changes to the cells (TStringGridUndo), with goEditing: each
     // finished edit, paste, cut, Delete and each write through setCellText or writeValues is one
     // step. Delete empties the selected cells (or the current one). A change either is done
     // whole with its step kept, or, where memory runs out (std::bad_alloc), changes nothing.
     // The oldest steps go first past StepLimit steps or past UndoBudget bytes kept, down to one.
-    static constexpr std::size_t StepLimit = 100;
-    static constexpr std::size_t UndoBudget = std::size_t{64} << 20;
+    // An undone or redone change is shown: its first column current, the rest of it selected.
+    static constexpr std::size_t StepLimit = TStringGridUndo::StepLimit;
+    static constexpr std::size_t UndoBudget = TStringGridUndo::UndoBudget;
     bool canUndo() const;
     bool canRedo() const;
-    int undoSteps() const;
-    int redoSteps() const;
-    std::size_t undoBytes() const;
+    int undoSteps() const { return m_undo.UndoSteps(); }
+    int redoSteps() const { return m_undo.RedoSteps(); }
+    std::size_t undoBytes() const { return m_undo.Bytes(); }
     void undo();
     void redo();
     void deleteSelectedCells();
-    // For the undo steps: columns first..first+count-1 trade their texts with `other`; the
-    // column count goes from `colCountFrom` to `colCountTo`, or, where it was changed since,
-    // grows as far as needed to show the changed columns that `colCountTo` showed.
-    void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo);
 
     // Selects the whole row; the current cell stays.
     void selectAll() override;
@@ -158,7 +157,7 @@ class TStringGrid : public QAbstractItemView {
     void focusOutEvent(QFocusEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
-    // Right button, Menu key: the menu of TStringGridMenu.cpp.
+    // Right button, Menu key: the menu of TStringGridMenu.
     void contextMenuEvent(QContextMenuEvent *event) override;
     // A tooltip with the whole text of a cell too narrow for it.
     bool viewportEvent(QEvent *event) override;
@@ -191,11 +190,11 @@ class TStringGrid : public QAbstractItemView {
     // leaves the cells, the column count and the steps as they were.
     void ReplaceCells(const QString &name, int first, int count, TCellTexts texts,
                       int colCountAfter = 0, const std::function<void()> &beforeChange = {});
-    // Keeps a step that is done; takes no memory.
-    void PushStep(std::unique_ptr<TCellsChange> step) noexcept;
-    // The text a cell had when its editor opened, for the edit's undo step.
-    void BeginEditStep();
-    void EndEditStep();
+    // Columns first..last came back by an undo or redo: shown, with the range's other end as the
+    // anchor that Shift and the arrows move from.
+    void ShowExchanged(int first, int last);
+    // Closes the editor as its grid does (see TCellEditor::Closing).
+    void CloseEditorWidget(QWidget *editor, QAbstractItemDelegate::EndEditHint hint);
     // The line editor's text grew too long for it: the long-text editor takes over.
     void TakeOverLongText(QWidget *editor, const QString &text, int caret);
     QMenu *ShowMenu(QPoint globalPos);
@@ -209,13 +208,7 @@ class TStringGrid : public QAbstractItemView {
     TGridOptions m_options =
         TGridOptions(goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect);
     bool m_openOnRelease = false;
-    // Not a QUndoStack: its limit counts steps and cannot change while it holds any, so it
-    // cannot drop the oldest steps by the memory they keep, and a push may allocate, where a
-    // change must keep its step without fresh memory (room for StepLimit + 1 is made at start).
-    std::vector<std::unique_ptr<TCellsChange>> m_steps; // oldest first
-    std::size_t m_done = 0; // steps done; those past it can be redone
-    TCellTexts m_editBefore;
-    int m_editColumn = -1; // the column whose edit is being recorded, or -1
+    TStringGridUndo m_undo;
     bool m_menuQueued = false;
     int m_wheelSteps = 0; // scrolling a wheel asked for that is not a whole column yet, ×120
 };

@@ -1,29 +1,28 @@
 #include "TStringGridAccessible.h"
 
 #include "TCellEditor.h"
-#include "TStringGrid.h"
+#include "TCellEditorAccessible.h"
 #include "TStringGridNotices.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QFontMetrics>
 #include <QItemSelectionModel>
 
 #include <algorithm>
 
 namespace {
 
-// The grid a cell editor works in, or null once it has left it.
-TStringGrid *GridOf(const QWidget *editor) {
-    for (QWidget *w = editor->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *grid = qobject_cast<TStringGrid *>(w))
-            return grid;
-    }
-    return nullptr;
+// The class whose objects this interface is for. The grid is read through Qt's view interface
+// and its properties, so that the grid can install this without the two needing each other.
+constexpr char GridClass[] = "TStringGrid";
+
+bool IsEditing(const QAbstractItemView *grid) {
+    return grid->property("editing").toBool();
 }
 
 // The editor open on a column of the grid, or null.
-TCellEditor *EditorOn(const TStringGrid *grid, int column) {
-    if (!grid->isEditing() || grid->currentColumn() != column)
+TCellEditor *EditorOn(const QAbstractItemView *grid, int column) {
+    if (!IsEditing(grid) || grid->currentIndex().column() != column)
         return nullptr;
     return qobject_cast<TCellEditor *>(grid->indexWidget(grid->currentIndex()));
 }
@@ -86,8 +85,8 @@ QString TStringGridCellAccessible::text(QAccessible::Text t) const {
     if (t == QAccessible::Description) {
         // The current cell of a range tells how big the range is, which a reader says after
         // the cell's text.
-        const TStringGrid *grid = isValid() ? m_table->Grid() : nullptr;
-        if (!grid || grid->currentColumn() != m_column)
+        const QAbstractItemView *grid = isValid() ? m_table->Grid() : nullptr;
+        if (!grid || grid->currentIndex().column() != m_column)
             return {};
         const int selected = m_table->selectedColumnCount();
         return selected > 1 ? QCoreApplication::translate("TStringGrid", "%n cells selected",
@@ -101,12 +100,12 @@ QString TStringGridCellAccessible::text(QAccessible::Text t) const {
     // goes unheard; it is named as readers name an empty cell. Its value stays its text.
     //: What a screen reader says for an empty cell, as readers name one in the language
     if (t == QAccessible::Name && text.isEmpty() && isValid())
-        return TStringGrid::tr("blank");
+        return QCoreApplication::translate("TStringGrid", "blank");
     return text;
 }
 
 TCellEditor *TStringGridCellAccessible::Editor() const {
-    const TStringGrid *grid = isValid() ? m_table->Grid() : nullptr;
+    const QAbstractItemView *grid = isValid() ? m_table->Grid() : nullptr;
     return grid ? EditorOn(grid, m_column) : nullptr;
 }
 
@@ -125,129 +124,11 @@ QAccessibleInterface *TStringGridCellAccessible::childAt(int x, int y) const {
     return editor && editor->rect().contains(x, y) ? editor : nullptr;
 }
 
-// The cell editor as assistive technology sees it: a line of text inside the cell it edits,
-// named by its grid, so that a screen reader tells where the caret is and, when the editor
-// closes, returns to the cell without reading the whole row anew. Its text is the editor's; an
-// offset past either end is answered as the nearest end.
-class TCellEditorAccessible : public QAccessibleWidget,
-                              public QAccessibleTextInterface,
-                              public QAccessibleEditableTextInterface {
-  public:
-    explicit TCellEditorAccessible(TCellEditor *editor)
-        : QAccessibleWidget(editor, QAccessible::EditableText) {}
-
-    void *interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QAccessibleInterface *parent() const override {
-        if (const TStringGrid *grid = GridOf(Edit())) {
-            if (QAccessibleInterface *table =
-                    QAccessible::queryAccessibleInterface(const_cast<TStringGrid *>(grid)))
-                if (QAccessibleInterface *cell = table->child(grid->currentColumn()))
-                    return cell;
-        }
-        return QAccessibleWidget::parent();
-    }
-
-    QString text(QAccessible::Text t) const override {
-        switch (t) {
-        case QAccessible::Name:
-            if (TStringGrid *grid = GridOf(Edit())) {
-                if (const QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid))
-                    return table->text(QAccessible::Name);
-            }
-            return {};
-        case QAccessible::Value:
-            return Edit()->text();
-        default:
-            return QAccessibleWidget::text(t);
-        }
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State st = QAccessibleWidget::state();
-        st.editable = st.selectableText = st.focusable = true;
-        return st;
-    }
-
-    // Text.
-    void selection(int selectionIndex, int *startOffset, int *endOffset) const override {
-        *startOffset = *endOffset = 0;
-        if (selectionIndex == 0 && Edit()->hasSelectedText()) {
-            *startOffset = Edit()->selectionStart();
-            *endOffset = *startOffset + Edit()->selectionLength();
-        }
-    }
-    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override {
-        setSelection(0, startOffset, endOffset);
-    }
-    void removeSelection(int selectionIndex) override {
-        if (selectionIndex == 0)
-            Edit()->deselect();
-    }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
-        if (selectionIndex == 0)
-            Edit()->setSelection(Clamped(startOffset), Clamped(endOffset) - Clamped(startOffset));
-    }
-    int cursorPosition() const override { return Edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { Edit()->setCursorPosition(Clamped(position)); }
-    QString text(int startOffset, int endOffset) const override {
-        const int start = Clamped(startOffset);
-        return Edit()->text().mid(start, Clamped(endOffset) - start);
-    }
-    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
-    QRect characterRect(int offset) const override {
-        const QString text = Edit()->text();
-        if (offset < 0 || offset >= text.size())
-            return {};
-        // Measured from where the caret stands, which carries the editor's scrolling.
-        const QFontMetrics metrics(Edit()->font());
-        const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int origin = caret.left() - metrics.horizontalAdvance(text.left(cursorPosition()));
-        const QRect rect(origin + metrics.horizontalAdvance(text.left(offset)), caret.top(),
-                         metrics.horizontalAdvance(text.at(offset)), caret.height());
-        return rect.translated(Edit()->mapToGlobal(QPoint(0, 0)));
-    }
-    int offsetAtPoint(const QPoint &point) const override {
-        const QPoint local = Edit()->mapFromGlobal(point);
-        return Edit()->rect().contains(local) ? Edit()->cursorPositionAt(local) : -1;
-    }
-    void scrollToSubstring(int startIndex, int) override { setCursorPosition(startIndex); }
-    QString attributes(int offset, int *startOffset, int *endOffset) const override {
-        const bool inside = offset >= 0 && offset <= characterCount();
-        *startOffset = inside ? 0 : -1;
-        *endOffset = inside ? characterCount() : -1;
-        return {};
-    }
-
-    // Editable text: each change goes through the editor, so it is stored into the cell as
-    // typing is.
-    void deleteText(int startOffset, int endOffset) override {
-        replaceText(startOffset, endOffset, QString());
-    }
-    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
-    void replaceText(int startOffset, int endOffset, const QString &text) override {
-        const int start = Clamped(startOffset);
-        Edit()->setSelection(start, std::max(Clamped(endOffset) - start, 0));
-        Edit()->insert(text);
-    }
-
-  private:
-    TCellEditor *Edit() const { return static_cast<TCellEditor *>(widget()); }
-    int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
-};
-
 QRect TStringGridCellAccessible::rect() const {
     const QModelIndex index = Index();
     if (!index.isValid() || m_superseded)
         return {};
-    const TStringGrid *grid = m_table->Grid();
+    const QAbstractItemView *grid = m_table->Grid();
     return grid->visualRect(index).translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
@@ -258,14 +139,14 @@ QAccessible::State TStringGridCellAccessible::state() const {
         st.invalid = true;
         return st;
     }
-    const TStringGrid *grid = m_table->Grid();
+    const QAbstractItemView *grid = m_table->Grid();
     const Qt::ItemFlags flags = index.flags();
     st.disabled = !(flags & Qt::ItemIsEnabled);
     st.selectable = st.focusable = bool(flags & Qt::ItemIsSelectable);
     st.editable = bool(flags & Qt::ItemIsEditable);
     st.selected = m_table->IsSelected(m_column);
     // Each grid has a current cell; only the one in the grid with the keyboard focus is focused.
-    st.focused = grid->hasFocus() && grid->currentColumn() == m_column;
+    st.focused = grid->hasFocus() && grid->currentIndex().column() == m_column;
     st.invisible =
         !grid->isVisible() || !grid->visualRect(index).intersects(grid->viewport()->rect());
     return st;
@@ -279,26 +160,17 @@ void InstallStringGridAccessibility() {
     // The factory is asked with each class name from the object's own class up; answering
     // for ours makes a subclass of the grid get this interface too.
     QAccessible::installFactory([](const QString &key, QObject *object) -> QAccessibleInterface * {
-        if (key == QLatin1String("TStringGrid")) {
-            if (auto *grid = qobject_cast<TStringGrid *>(object))
-                return new TStringGridAccessible(grid);
-        }
+        if (key == QLatin1String(GridClass))
+            return new TStringGridAccessible(static_cast<QAbstractItemView *>(object));
         if (key == QLatin1String("TCellEditor")) {
             if (auto *editor = qobject_cast<TCellEditor *>(object))
                 return new TCellEditorAccessible(editor);
-        }
-        // A plain widget that is a window of its own, as a form is, is a frame with its title
-        // to a screen reader, not an unnamed pane of some other window.
-        if (key == QLatin1String("QWidget") && object->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(object);
-            if (widget->isWindow() && widget->windowType() == Qt::Window)
-                return new QAccessibleWidget(widget, QAccessible::Window);
         }
         return nullptr;
     });
 }
 
-TStringGridAccessible::TStringGridAccessible(TStringGrid *grid)
+TStringGridAccessible::TStringGridAccessible(QAbstractItemView *grid)
     : QAccessibleWidget(grid, QAccessible::Table) {
     const QAbstractItemModel *model = grid->model();
     // The columns after a removed one move left, so their cells are new cells to a reader.
@@ -310,7 +182,7 @@ TStringGridAccessible::TStringGridAccessible(TStringGrid *grid)
     QObject::connect(model, &QAbstractItemModel::dataChanged, &m_modelWatch,
                      [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                          AnnounceTextChange(topLeft.column(), bottomRight.column());
-                         const int current = Grid() ? Grid()->currentColumn() : -1;
+                         const int current = Grid() ? Grid()->currentIndex().column() : -1;
                          if (current >= topLeft.column() && current <= bottomRight.column())
                              ScheduleRetell();
                      });
@@ -337,8 +209,8 @@ void TStringGridAccessible::ScheduleRetell() {
     // cell it is on goes unheard: the current cell comes to it anew, as a new object, once the
     // change is done. An open editor speaks for itself; a move after the change tells the cell
     // it moved to.
-    TStringGrid *grid = Grid();
-    if (!QAccessible::isActive() || !grid || !grid->hasFocus() || grid->isEditing() ||
+    QAbstractItemView *grid = Grid();
+    if (!QAccessible::isActive() || !grid || !grid->hasFocus() || IsEditing(grid) ||
         m_retellQueued)
         return;
     m_retellQueued = true;
@@ -347,11 +219,11 @@ void TStringGridAccessible::ScheduleRetell() {
         &m_modelWatch,
         [this, moves] {
             m_retellQueued = false;
-            TStringGrid *grid = Grid();
-            if (!grid || moves != m_moves || !grid->hasFocus() || grid->isEditing())
+            QAbstractItemView *grid = Grid();
+            if (!grid || moves != m_moves || !grid->hasFocus() || IsEditing(grid))
                 return;
             // The cell it knew stays a valid cell of its column, for whoever still holds it.
-            const int column = grid->currentColumn();
+            const int column = grid->currentIndex().column();
             if (const auto found = m_cells.find(column); found != m_cells.end()) {
                 static_cast<TStringGridCellAccessible *>(
                     QAccessible::accessibleInterface(found->second))
@@ -374,14 +246,15 @@ TStringGridAccessible::~TStringGridAccessible() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-TStringGrid *TStringGridAccessible::Grid() const {
-    // A cast, not an assumption: while the grid is being destroyed it is no TStringGrid any more.
-    return qobject_cast<TStringGrid *>(object());
+QAbstractItemView *TStringGridAccessible::Grid() const {
+    // Asked, not assumed: while the grid is being destroyed it is no TStringGrid any more.
+    QObject *grid = object();
+    return grid && grid->inherits(GridClass) ? static_cast<QAbstractItemView *>(grid) : nullptr;
 }
 
 QModelIndex TStringGridAccessible::Index(int column) const {
-    const TStringGrid *grid = Grid();
-    if (!grid || column < 0 || column >= grid->ColCount())
+    const QAbstractItemView *grid = Grid();
+    if (!grid || column < 0 || column >= grid->model()->columnCount())
         return {};
     return grid->model()->index(0, column);
 }
@@ -436,14 +309,14 @@ void *TStringGridAccessible::interface_cast(QAccessible::InterfaceType type) {
 
 QAccessible::State TStringGridAccessible::state() const {
     QAccessible::State st = QAccessibleWidget::state();
-    if (const TStringGrid *grid = Grid())
-        st.multiSelectable = st.extSelectable = bool(grid->options() & TStringGrid::goRangeSelect);
+    if (const QAbstractItemView *grid = Grid())
+        st.multiSelectable = st.extSelectable = grid->selectionMode() != QAbstractItemView::SingleSelection;
     return st;
 }
 
 int TStringGridAccessible::columnCount() const {
-    const TStringGrid *grid = Grid();
-    return grid ? grid->ColCount() : 0;
+    const QAbstractItemView *grid = Grid();
+    return grid ? grid->model()->columnCount() : 0;
 }
 
 QAccessibleInterface *TStringGridAccessible::cellAt(int row, int column) const {
@@ -462,7 +335,7 @@ int TStringGridAccessible::indexOfChild(const QAccessibleInterface *child) const
 }
 
 QAccessibleInterface *TStringGridAccessible::childAt(int x, int y) const {
-    const TStringGrid *grid = Grid();
+    const QAbstractItemView *grid = Grid();
     if (!grid)
         return nullptr;
     const QPoint at = grid->viewport()->mapFromGlobal(QPoint(x, y));
@@ -473,11 +346,11 @@ QAccessibleInterface *TStringGridAccessible::childAt(int x, int y) const {
 }
 
 QAccessibleInterface *TStringGridAccessible::focusChild() const {
-    const TStringGrid *grid = Grid();
+    const QAbstractItemView *grid = Grid();
     if (!grid)
         return nullptr;
     if (grid->hasFocus())
-        return cellAt(0, grid->currentColumn());
+        return cellAt(0, grid->currentIndex().column());
     // The cell editor, while it has the focus.
     QWidget *focus = QApplication::focusWidget();
     if (focus && grid->isAncestorOf(focus))
@@ -487,7 +360,7 @@ QAccessibleInterface *TStringGridAccessible::focusChild() const {
 
 std::vector<std::pair<int, int>> TStringGridAccessible::SelectedSpans() const {
     std::vector<std::pair<int, int>> spans;
-    const TStringGrid *grid = Grid();
+    const QAbstractItemView *grid = Grid();
     if (!grid)
         return spans;
     for (const QItemSelectionRange &range : grid->selectionModel()->selection())

@@ -7,23 +7,23 @@
 #include <utility>
 #include <vector>
 
+class QAbstractItemView;
 class QModelIndex;
-class TStringGrid;
 
-// Makes assistive technology see every TStringGrid through TStringGridAccessible, its cell editor
-// as a text inside the cell it edits, and a plain top-level widget (a form) as a frame. Call once
-// the application object exists; later calls do nothing.
+// Makes assistive technology see every TStringGrid through TStringGridAccessible and its cell
+// editor as a text inside the cell it edits (TCellEditorAccessible). Each grid calls this as it is
+// made; later calls do nothing.
 void InstallStringGridAccessibility();
 
-// A one-row grid as a table for screen readers: row 0 only, no headers, child c is the cell of
-// column c (the number the grid's own notifications carry). Cell interfaces are made when asked
-// for and kept until their column is removed or the model reset; a cell that went away stays
+// A one-row grid as a table for screen readers, read through Qt's view interface and the grid's
+// properties: row 0 only, no headers, child c is the cell of column c (the number the grid's own
+// notifications carry). Cell interfaces are made when asked for and kept until their column is removed or the model reset; a cell that went away stays
 // alive, invalid, until the grid is destroyed, so a reader still holding it is safe. Selection
 // questions are answered from the selected ranges, so a selected row of a million cells costs
 // no more than one of five, except where a list of the cells themselves is asked for.
 class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit TStringGridAccessible(TStringGrid *grid);
+    explicit TStringGridAccessible(QAbstractItemView *grid);
     ~TStringGridAccessible() override;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
@@ -65,7 +65,7 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
     friend class TStringGridCellAccessible;
 
     // The grid, or null once it is being destroyed.
-    TStringGrid *Grid() const;
+    QAbstractItemView *Grid() const;
     QModelIndex Index(int column) const;
     bool IsSelected(int column) const;
     // The selected columns as merged [first, last] spans, left to right.

@@ -1,84 +1,45 @@
-// The grid's undo and redo: every change to the cells is one step, kept as the texts it
-// overwrote (TCellsChange), with the room to put them back made before the change is done.
-#include "TStringGrid.h"
+#include "TStringGridUndo.h"
 
-#include "TApplication.h"
-#include "TCellsChange.h"
+#include "TStringGridModel.h"
+
+#include <QCoreApplication>
 
 #include <new>
+#include <utility>
 
-#include <algorithm>
-#include <climits>
-
-bool TStringGrid::canUndo() const {
-    return (m_options & goEditing) && m_done > 0;
+TStringGridUndo::TStringGridUndo(TStringGridModel &model) : m_model(model) {
+    // Room for every step there can be, so that keeping one never needs memory.
+    m_steps.reserve(StepLimit + 1);
 }
 
-bool TStringGrid::canRedo() const {
-    return (m_options & goEditing) && m_done < m_steps.size();
-}
-
-int TStringGrid::undoSteps() const {
-    return static_cast<int>(m_done);
-}
-
-int TStringGrid::redoSteps() const {
-    return static_cast<int>(m_steps.size() - m_done);
-}
-
-std::size_t TStringGrid::undoBytes() const {
+std::size_t TStringGridUndo::Bytes() const noexcept {
     std::size_t bytes = 0;
     for (const auto &step : m_steps)
         bytes += step->Bytes();
     return bytes;
 }
 
-void TStringGrid::undo() {
-    if (!canUndo())
+void TStringGridUndo::Undo() {
+    if (!CanUndo())
         return;
-    m_steps[m_done - 1]->Undo(*this);
+    m_steps[m_done - 1]->Undo(m_model);
     --m_done;
 }
 
-void TStringGrid::redo() {
-    if (!canRedo())
+void TStringGridUndo::Redo() {
+    if (!CanRedo())
         return;
-    m_steps[m_done]->Redo(*this);
+    m_steps[m_done]->Redo(m_model);
     ++m_done;
 }
 
-void TStringGrid::deleteSelectedCells() {
-    if (!(m_options & goEditing))
-        return;
-    const auto [first, last] = SelectedColumns();
-    ReplaceCells(tr("Delete"), first, last - first + 1, TCellTexts());
-}
-
-void TStringGrid::ReplaceCells(const QString &name, int first, int count, TCellTexts texts,
-                               int colCountAfter, const std::function<void()> &beforeChange) {
-    if (first < 0 || count <= 0)
-        return;
-    auto step = std::make_unique<TCellsChange>(name, first, count, std::move(texts), ColCount());
-    m_model->prepareSwap(first, count, step->Texts());
-    if (beforeChange)
-        beforeChange();
-    // From here on nothing needs memory of the row's size.
-    m_model->swapTexts(first, count, step->Texts());
-    if (colCountAfter > ColCount())
-        setColCount(colCountAfter);
-    if (!(m_options & goEditing))
-        return;
-    step->Done(ColCount());
-    PushStep(std::move(step));
-}
-
-void TStringGrid::PushStep(std::unique_ptr<TCellsChange> step) noexcept {
-    // A new step drops those that were undone. The room for StepLimit + 1 was made at the start.
+void TStringGridUndo::Push(std::unique_ptr<TCellsChange> step) noexcept {
+    // The room for StepLimit + 1 was made at the start.
     m_steps.resize(m_done);
     m_steps.push_back(std::move(step));
     // The oldest go first, past the limit or the budget, but the newest always stays: a change
     // just made can be undone whatever it cost.
-    std::size_t bytes = undoBytes();
+    std::size_t bytes = Bytes();
     while (m_steps.size() > StepLimit || (m_steps.size() > 1 && bytes > UndoBudget)) {
         bytes -= m_steps.front()->Bytes();
         m_steps.erase(m_steps.begin());
@@ -86,68 +47,29 @@ void TStringGrid::PushStep(std::unique_ptr<TCellsChange> step) noexcept {
     m_done = m_steps.size();
 }
 
-void TStringGrid::BeginEditStep() {
-    const int col = currentColumn();
-    m_editBefore = m_model->copyTexts(col, 1);
+void TStringGridUndo::BeginEdit(int col) {
+    m_editBefore = m_model.copyTexts(col, 1);
     m_editColumn = col;
 }
 
-void TStringGrid::EndEditStep() {
+bool TStringGridUndo::EndEdit() {
     const int col = std::exchange(m_editColumn, -1);
     TCellTexts before = std::move(m_editBefore);
     m_editBefore = TCellTexts();
-    if (col < 0)
-        return;
     // An edit that changed nothing is no step.
-    if (m_model->hasText(col, before[0]))
-        return;
+    if (col < 0 || m_model.hasText(col, before[0]))
+        return true;
     try {
-        auto step = std::make_unique<TCellsChange>(tr("Edit"), col, 1, std::move(before), ColCount());
-        m_model->prepareSwap(col, 1, step->Texts());
-        step->Done(ColCount());
-        PushStep(std::move(step));
+        auto step = std::make_unique<TCellsChange>(
+            QCoreApplication::translate("TStringGrid", "Edit"), col, 1, std::move(before),
+            m_model.columnCount());
+        m_model.prepareSwap(col, 1, step->Texts());
+        step->Done(m_model.columnCount());
+        Push(std::move(step));
+        return true;
     } catch (const std::bad_alloc &) {
-        // The edit is in its cell already and stays. Without its step the earlier ones would
-        // put back texts over it, so they go too; the user is told once the editor is gone.
         m_steps.clear();
         m_done = 0;
-        QMetaObject::invokeMethod(
-            this,
-            [] {
-                TApplication::Dispatch([] {
-                    throw TOutOfMemory(tr("Not enough memory to keep this edit for undo. It stays "
-                                          "in its cell, but no change made so far can be undone."));
-                });
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-void TStringGrid::exchangeCells(int first, int count, TCellTexts &other, int colCountFrom,
-                                int colCountTo) {
-    // An edit left open is closed without a step of its own: a step must not be pushed while
-    // the stack is undoing one.
-    m_editColumn = -1;
-    CloseEditor();
-    m_model->swapTexts(first, count, other);
-    const int last = static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX));
-    // Untouched since the step, the column count goes back exactly; changed since by "+" or "-",
-    // it keeps the user's columns but shows every changed cell the step's own count showed, so
-    // that what comes back (a pasted row, an edit in a column "-" hid) is seen.
-    const int target = ColCount() == colCountFrom
-                           ? colCountTo
-                           : std::max(ColCount(), static_cast<int>(std::min<qint64>(
-                                                      colCountTo, qint64(last) + 1)));
-    setColCount(target);
-    // What changed is shown: its first column current, the rest of it selected, with the
-    // range's other end as the anchor that Shift and the arrows move from.
-    const int col = std::min(first, ColCount() - 1);
-    const int shownLast = std::min(last, ColCount() - 1);
-    setCurrentColumn(col);
-    if (shownLast > col && (m_options & goRangeSelect)) {
-        m_anchor = m_model->index(0, shownLast);
-        selectionModel()->select(
-            QItemSelection(m_model->index(0, col), m_model->index(0, shownLast)),
-            QItemSelectionModel::ClearAndSelect);
+        return false;
     }
 }

@@ -203,6 +203,21 @@ void TStringGridModel::swapTexts(int first, int count, TCellTexts &other) {
     NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
 }
 
+void TStringGridModel::exchangeCells(int first, int count, TCellTexts &other, int colCountFrom,
+                                     int colCountTo) {
+    swapTexts(first, count, other);
+    const int last = static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX));
+    // Untouched since the step, the column count goes back exactly; changed since by "+" or "-",
+    // it keeps the user's columns but shows every changed cell the step's own count showed, so
+    // that what comes back (a pasted row, an edit in a column "-" hid) is seen.
+    const int target = m_colCount == colCountFrom
+                           ? colCountTo
+                           : std::max(m_colCount, static_cast<int>(std::min<qint64>(
+                                                      colCountTo, qint64(last) + 1)));
+    setColCount(target);
+    emit cellsExchanged(first, last);
+}
+
 void TStringGridModel::prepareSwap(int first, int count, TCellTexts &other) {
     if (first < 0 || count <= 0)
         return;

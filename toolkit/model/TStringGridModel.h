@@ -79,6 +79,17 @@ class TStringGridModel : public QAbstractTableModel {
     // no memory. Throws std::bad_alloc, changing nothing that shows.
     void prepareSwap(int first, int count, TCellTexts &other);
 
+    // An undo step done or undone (TCellsChange): columns first..first+count-1 trade their texts
+    // with `other`, and the column count goes from `colCountFrom` to `colCountTo`, or, where it
+    // was changed since, grows as far as needed to show the changed columns that `colCountTo`
+    // showed. Then cellsExchanged tells the views which columns changed.
+    void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo);
+
+  signals:
+    // An undo or redo changed columns first..last: a view shows them (the first as its current
+    // cell, the rest selected).
+    void cellsExchanged(int first, int last);
+
   private:
     // A cell's text: formatted into `buffer` when the column holds a value.
     std::string_view TextOf(std::size_t col, char (&buffer)[MaxValueTextLength]) const;

@@ -4,7 +4,7 @@
 #include "ShellRules.h"
 #include "TErrorBox.h"
 #include "TFocusStyle.h"
-#include "TStringGridAccessible.h"
+#include "WindowAccessible.h"
 
 #include <QIcon>
 #include <QImage>
@@ -60,7 +60,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {
     // Lets desktops match the window to its installed entry and icon.
     setDesktopFileName(QStringLiteral("org.signrow.SignRow"));
     MakeTahomaAvailable();
-    InstallStringGridAccessibility();
+    InstallWindowAccessibility();
     // The platform's own style, with a focus mark that can be seen on a button.
     setStyle(new TFocusStyle);
 }
