@@ -120,7 +120,7 @@ template <typename Found> void ForEachTabOrLineFeed(std::string_view text, Found
 
 // The cells of a plain text without its final line end, as piece(start, end) in order: cut at
 // every tab and line feed, a carriage return before a line feed belonging to the line end.
-template <typename Piece> void ForEachPlainCell(std::string_view text, Piece piece) {
+template <typename Piece> void ForEachPlainCell(std::string_view text, Piece &&piece) {
     std::size_t start = 0;
     ForEachTabOrLineFeed(text, [&](std::size_t i) {
         const std::size_t end = text[i] == '\n' && i > start && text[i - 1] == '\r' ? i - 1 : i;
@@ -207,10 +207,8 @@ std::size_t PasteCells(std::string_view text, TCellTexts &cells, std::size_t fir
         return 0;
     if (IsPlain(text)) {
         const std::string_view plain = WithoutFinalLineEnd(text);
-        TCellTexts::PieceWriter writer = cells.WritePieces(first, plain, count);
-        ForEachPlainCell(plain, [&writer](std::size_t start, std::size_t end) {
-            writer.Put(start, end);
-        });
+        cells.WritePieces(first, plain, count,
+                          [plain](auto &&put) { ForEachPlainCell(plain, put); });
         return count;
     }
     cells.Reserve(first + count);

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-
 std::uint32_t TCellTexts::LongIndex(const Slot &slot) noexcept {
     std::uint32_t index = 0;
     std::memcpy(&index, slot.bytes, sizeof index);

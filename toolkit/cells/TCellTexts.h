@@ -52,9 +52,10 @@ class TCellTexts {
     // Writes texts into columns first, first+1, ... in turn, each a piece of one `source` text
     // given by where it starts and ends: how the cells of a pasted row, cut by the clipboard's
     // rules (ClipboardCells.h), go in without a copy of their own. Room for `count` pieces is
-    // made at once; no more may be written.
-    class PieceWriter;
-    PieceWriter WritePieces(std::size_t first, std::string_view source, std::size_t count);
+    // made at once; `cut(put)` then calls put(start, end) for each piece, `count` times at most.
+    // Inline, with the piece's writer a local of its own: a pasted row is a million pieces.
+    template <typename Cut>
+    void WritePieces(std::size_t first, std::string_view source, std::size_t count, Cut cut);
 
     // Makes room for `columns` columns at once, so that a bulk write grows the storage once.
     void Reserve(std::size_t columns);
@@ -133,35 +134,24 @@ inline TCellTexts::View TCellTexts::Prefix(std::size_t n) const noexcept {
     return View(*this, n);
 }
 
-class TCellTexts::PieceWriter {
-  public:
-    PieceWriter(TCellTexts &texts, Slot *slot, std::string_view source) noexcept
-        : m_texts(&texts), m_slot(slot), m_source(source) {}
-
-    // The next column gets source[start, end). Inline: a pasted row is a million pieces.
-    void Put(std::size_t start, std::size_t end) {
+template <typename Cut>
+void TCellTexts::WritePieces(std::size_t first, std::string_view source, std::size_t count,
+                             Cut cut) {
+    if (first + count > m_slots.size())
+        m_slots.resize(first + count);
+    const char *data = source.data();
+    const std::size_t size = source.size();
+    Slot *slot = m_slots.data() + first;
+    cut([&](std::size_t start, std::size_t end) {
         const std::size_t length = end - start;
         // A short piece with eight chars of the source from its start goes in as one word.
         if constexpr (std::endian::native == std::endian::little) {
-            if (length <= InlineCapacity && start + 8 <= m_source.size() &&
-                m_slot->tag != LongTag) {
-                const std::uint64_t word = packed::FromEight(m_source.data() + start, length);
-                std::memcpy(static_cast<void *>(m_slot++), &word, sizeof word);
+            if (length <= InlineCapacity && start + 8 <= size && slot->tag != LongTag) {
+                const std::uint64_t word = packed::FromEight(data + start, length);
+                std::memcpy(static_cast<void *>(slot++), &word, sizeof word);
                 return;
             }
         }
-        m_texts->Assign(*m_slot++, m_source.substr(start, length));
-    }
-
-  private:
-    TCellTexts *m_texts;
-    Slot *m_slot;
-    std::string_view m_source;
-};
-
-inline TCellTexts::PieceWriter TCellTexts::WritePieces(std::size_t first, std::string_view source,
-                                                       std::size_t count) {
-    if (first + count > m_slots.size())
-        m_slots.resize(first + count);
-    return PieceWriter(*this, m_slots.data() + first, source);
+        Assign(*slot++, std::string_view(data + start, length));
+    });
 }

@@ -210,8 +210,7 @@ void TStringGridAccessible::ScheduleRetell() {
     // change is done. An open editor speaks for itself; a move after the change tells the cell
     // it moved to.
     QAbstractItemView *grid = Grid();
-    if (!QAccessible::isActive() || !grid || !grid->hasFocus() || IsEditing(grid) ||
-        m_retellQueued)
+    if (!QAccessible::isActive() || !grid || !grid->hasFocus() || IsEditing(grid) || m_retellQueued)
         return;
     m_retellQueued = true;
     const int moves = m_moves;
@@ -310,7 +309,8 @@ void *TStringGridAccessible::interface_cast(QAccessible::InterfaceType type) {
 QAccessible::State TStringGridAccessible::state() const {
     QAccessible::State st = QAccessibleWidget::state();
     if (const QAbstractItemView *grid = Grid())
-        st.multiSelectable = st.extSelectable = grid->selectionMode() != QAbstractItemView::SingleSelection;
+        st.multiSelectable = st.extSelectable =
+            grid->selectionMode() != QAbstractItemView::SingleSelection;
     return st;
 }
 

@@ -17,10 +17,11 @@ void InstallStringGridAccessibility();
 
 // A one-row grid as a table for screen readers, read through Qt's view interface and the grid's
 // properties: row 0 only, no headers, child c is the cell of column c (the number the grid's own
-// notifications carry). Cell interfaces are made when asked for and kept until their column is removed or the model reset; a cell that went away stays
-// alive, invalid, until the grid is destroyed, so a reader still holding it is safe. Selection
-// questions are answered from the selected ranges, so a selected row of a million cells costs
-// no more than one of five, except where a list of the cells themselves is asked for.
+// notifications carry). Cell interfaces are made when asked for and kept until their column is
+// removed or the model reset; a cell that went away stays alive, invalid, until the grid is
+// destroyed, so a reader still holding it is safe. Selection questions are answered from the
+// selected ranges, so a selected row of a million cells costs no more than one of five, except
+// where a list of the cells themselves is asked for.
 class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
     explicit TStringGridAccessible(QAbstractItemView *grid);

@@ -48,7 +48,6 @@ class TCopiedCells : public QMimeData {
 
 } // namespace
 
-
 QByteArray TStringGridClipboard::CellsText(const TStringGridModel &model, int first, int last) {
     clipboard::CellWriter writer;
     std::string cell;

@@ -49,8 +49,7 @@ TStringGridKeys::Meaning TStringGridKeys::Of(const QKeyEvent *event, bool editin
             return {Action::EditAll};
         const QString text = event->text();
         // A character beyond 16 bits comes as a surrogate pair: judge the whole character.
-        if (key == Qt::Key_Backspace ||
-            (!text.isEmpty() && QChar::isPrint(text.toUcs4().front())))
+        if (key == Qt::Key_Backspace || (!text.isEmpty() && QChar::isPrint(text.toUcs4().front())))
             return {Action::EditWithKey};
     }
     return {Action::Ignore};

@@ -13,9 +13,8 @@ QMenu *TStringGridMenu::Show(QWidget *owner, QPoint globalPos, const Entries &en
         QAction *action = menu->addAction(QCoreApplication::translate("TStringGrid", text));
         action->setShortcut(key);
         action->setEnabled(entry.enabled);
-        QObject::connect(action, &QAction::triggered, menu, [command = entry.command] {
-            TApplication::Dispatch(command);
-        });
+        QObject::connect(action, &QAction::triggered, menu,
+                         [command = entry.command] { TApplication::Dispatch(command); });
     };
     add(QT_TRANSLATE_NOOP("TStringGrid", "&Undo"), QKeySequence::Undo, entries.undo);
     add(QT_TRANSLATE_NOOP("TStringGrid", "&Redo"), QKeySequence::Redo, entries.redo);

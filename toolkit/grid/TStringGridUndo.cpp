@@ -60,9 +60,9 @@ bool TStringGridUndo::EndEdit() {
     if (col < 0 || m_model.hasText(col, before[0]))
         return true;
     try {
-        auto step = std::make_unique<TCellsChange>(
-            QCoreApplication::translate("TStringGrid", "Edit"), col, 1, std::move(before),
-            m_model.columnCount());
+        auto step =
+            std::make_unique<TCellsChange>(QCoreApplication::translate("TStringGrid", "Edit"), col,
+                                           1, std::move(before), m_model.columnCount());
         m_model.prepareSwap(col, 1, step->Texts());
         step->Done(m_model.columnCount());
         Push(std::move(step));

@@ -46,7 +46,7 @@ class TStringGridUndo {
   private:
     TStringGridModel &m_model;
     std::vector<std::unique_ptr<TCellsChange>> m_steps; // oldest first
-    std::size_t m_done = 0; // steps done; those past it can be redone
+    std::size_t m_done = 0;                             // steps done; those past it can be redone
     TCellTexts m_editBefore;
     int m_editColumn = -1; // the column whose edit is being recorded, or -1
 };

@@ -210,10 +210,11 @@ void TStringGridModel::exchangeCells(int first, int count, TCellTexts &other, in
     // Untouched since the step, the column count goes back exactly; changed since by "+" or "-",
     // it keeps the user's columns but shows every changed cell the step's own count showed, so
     // that what comes back (a pasted row, an edit in a column "-" hid) is seen.
-    const int target = m_colCount == colCountFrom
-                           ? colCountTo
-                           : std::max(m_colCount, static_cast<int>(std::min<qint64>(
-                                                      colCountTo, qint64(last) + 1)));
+    const int target =
+        m_colCount == colCountFrom
+            ? colCountTo
+            : std::max(m_colCount,
+                       static_cast<int>(std::min<qint64>(colCountTo, qint64(last) + 1)));
     setColCount(target);
     emit cellsExchanged(first, last);
 }
