@@ -182,21 +182,21 @@ bool TStringGrid::canRedo() const {
 }
 
 void TStringGrid::undo() {
-    if (!canUndo())
-        return;
-    // An edit left open is closed without a step of its own: a step must not be pushed while
-    // one is being undone.
-    m_undo.CancelEdit();
-    CloseEditor();
-    m_undo.Undo();
+    if (canUndo())
+        TakeStep(&TStringGridUndo::Undo);
 }
 
 void TStringGrid::redo() {
-    if (!canRedo())
-        return;
+    if (canRedo())
+        TakeStep(&TStringGridUndo::Redo);
+}
+
+void TStringGrid::TakeStep(void (TStringGridUndo::*step)()) {
+    // An edit left open is closed without a step of its own: a step must not be pushed while
+    // one is being undone or redone.
     m_undo.CancelEdit();
     CloseEditor();
-    m_undo.Redo();
+    (m_undo.*step)();
 }
 
 void TStringGrid::ShowExchanged(int first, int last) {

@@ -107,6 +107,8 @@ class TStringGrid : public TStringGridView {
     // leaves the cells, the column count and the steps as they were.
     void ReplaceCells(const QString &name, int first, int count, TCellTexts texts,
                       int colCountAfter = 0, const std::function<void()> &beforeChange = {});
+    // Undoes or redoes a step, once any open editor is closed.
+    void TakeStep(void (TStringGridUndo::*step)());
     // Columns first..last came back by an undo or redo: shown, with the range's other end as the
     // anchor that Shift and the arrows move from.
     void ShowExchanged(int first, int last);

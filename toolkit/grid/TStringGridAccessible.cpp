@@ -152,22 +152,25 @@ QAccessible::State TStringGridCellAccessible::state() const {
     return st;
 }
 
+namespace {
+
+QAccessibleInterface *StringGridFactory(const QString &key, QObject *object) {
+    // The factory is asked with each class name from the object's own class up; answering for
+    // ours makes a subclass of the grid get this interface too.
+    if (key == QLatin1String(GridClass))
+        return new TStringGridAccessible(static_cast<QAbstractItemView *>(object));
+    if (key == QLatin1String("TCellEditor")) {
+        if (auto *editor = qobject_cast<TCellEditor *>(object))
+            return new TCellEditorAccessible(editor);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void InstallStringGridAccessibility() {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    // The factory is asked with each class name from the object's own class up; answering
-    // for ours makes a subclass of the grid get this interface too.
-    QAccessible::installFactory([](const QString &key, QObject *object) -> QAccessibleInterface * {
-        if (key == QLatin1String(GridClass))
-            return new TStringGridAccessible(static_cast<QAbstractItemView *>(object));
-        if (key == QLatin1String("TCellEditor")) {
-            if (auto *editor = qobject_cast<TCellEditor *>(object))
-                return new TCellEditorAccessible(editor);
-        }
-        return nullptr;
-    });
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(StringGridFactory), true);
 }
 
 TStringGridAccessible::TStringGridAccessible(QAbstractItemView *grid)
