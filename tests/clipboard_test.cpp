@@ -71,7 +71,8 @@ class ClipboardTest : public WindowFixture {
             for (int i = 0; i < count && 1 + i < texts.size(); ++i)
                 texts[1 + i] = QString::fromStdString(paste.cells[static_cast<std::size_t>(i)]);
             QTest::newRow(paste.name)
-                << 1 << QString::fromUtf8(paste.text.data(), static_cast<qsizetype>(paste.text.size()))
+                << 1
+                << QString::fromUtf8(paste.text.data(), static_cast<qsizetype>(paste.text.size()))
                 << texts << std::max(5, 1 + count) << count;
         }
         QTest::newRow("one value at column 2")
