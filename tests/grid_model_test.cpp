@@ -308,6 +308,43 @@ class GridModelTest : public QObject {
         QCOMPARE(kept[0], std::string_view());
     }
 
+    // An undo step's exchange: the texts trade places, the column count goes back exactly where
+    // nobody changed it since, and grows only as far as the changed columns where somebody did;
+    // the views hear which columns came back.
+    void anUndoExchangeSetsTextsAndColumnsAndTellsTheViews_data() {
+        QTest::addColumn<int>("countNow");
+        QTest::addColumn<int>("countTo");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("untouched: back to fewer") << 7 << 5 << 5;
+        QTest::newRow("untouched: back to more") << 7 << 9 << 9;
+        QTest::newRow("changed since: grows to show the cells") << 3 << 5 << 5;
+        QTest::newRow("changed since: keeps the user's columns") << 9 << 5 << 9;
+        QTest::newRow("changed since: only as far as the change") << 2 << 8 << 5;
+    }
+    void anUndoExchangeSetsTextsAndColumnsAndTellsTheViews() {
+        QFETCH(int, countNow);
+        QFETCH(int, countTo);
+        QFETCH(int, expected);
+        for (int c = 0; c < 6; ++c)
+            model->setText(c, "t" + std::to_string(c));
+        model->setColCount(countNow);
+        TCellTexts kept;
+        kept.Set(0, "a");
+        kept.Set(1, std::string(30, 'b'));
+        model->prepareSwap(3, 2, kept);
+        QSignalSpy exchanged(model.get(), &TStringGridModel::cellsExchanged);
+        // The step was made at 7 columns.
+        model->exchangeCells(3, 2, kept, 7, countTo);
+        QCOMPARE(model->columnCount(), expected);
+        QCOMPARE(TextsOf(*model, 6),
+                 (QStringList{"t0", "t1", "t2", "a", QString(30, u'b'), "t5"}));
+        QCOMPARE(kept[0], std::string_view("t3"));
+        QCOMPARE(kept[1], std::string_view("t4"));
+        QCOMPARE(exchanged.count(), 1);
+        QCOMPARE(exchanged.front().at(0).toInt(), 3);
+        QCOMPARE(exchanged.front().at(1).toInt(), 4);
+    }
+
     void aCellShowsTheStartOfALongText() {
         const QString text = QString(600, u'ж');
         model->setText(0, text.toStdString());
