@@ -336,8 +336,7 @@ class GridModelTest : public QObject {
         // The step was made at 7 columns.
         model->exchangeCells(3, 2, kept, 7, countTo);
         QCOMPARE(model->columnCount(), expected);
-        QCOMPARE(TextsOf(*model, 6),
-                 (QStringList{"t0", "t1", "t2", "a", QString(30, u'b'), "t5"}));
+        QCOMPARE(TextsOf(*model, 6), (QStringList{"t0", "t1", "t2", "a", QString(30, u'b'), "t5"}));
         QCOMPARE(kept[0], std::string_view("t3"));
         QCOMPARE(kept[1], std::string_view("t4"));
         QCOMPARE(exchanged.count(), 1);
