@@ -6,7 +6,9 @@
 //
 // The conversion of one text and the formatting of one value are inline: they run once per
 // cell, and rows can be long. Their bodies, and the digit tricks they use, are in
-// row/RowDetail.h, included at the end.
+// row/RowDetail.h, included here first.
+
+#include "row/RowDetail.h"
 
 #include <concepts>
 #include <cstddef>
@@ -31,10 +33,9 @@ concept CellTexts = requires(const T &texts, std::size_t i) {
     { texts[i] } -> std::convertible_to<std::string_view>;
 };
 
-// Cell texts that can also give a short text packed into one 64-bit word, as compact storage
-// holds it: the text's bytes from the lowest byte up (byte k of the word is the one at address
-// k on a little-endian machine), zeros after them, and its length in the top byte; a top byte
-// above 7 for a longer text. A text is then read without a loop over its chars.
+// Cell texts that can also give a text packed into one 64-bit word, as packed/PackedText.h
+// states the form (compact storage holds a short text so). A short text is then read without a
+// loop over its chars.
 template <typename T>
 concept PackedCellTexts = CellTexts<T> && requires(const T &texts, std::size_t i) {
     { texts.Packed(i) } -> std::same_as<std::uint64_t>;
@@ -176,5 +177,3 @@ void RandomRow(std::size_t n, IntRow &values);
 void RandomRowFromSeed(std::size_t n, std::uint32_t seed, IntRow &values);
 
 } // namespace row
-
-#include "row/RowDetail.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 // The bodies of row/Row.h's inline conversions and the digit tricks behind them. Row.h includes
-// this at its end; include Row.h, not this.
+// this before its own declarations, which these definitions match; include Row.h, not this.
 
-#include "row/Row.h"
+#include "packed/PackedText.h"
 
 #include <bit>
 #include <cstddef>
@@ -108,8 +108,8 @@ inline bool TryShortDecimal(std::string_view text, std::int32_t &out) noexcept {
 inline bool TryPackedDecimal(std::uint64_t word, std::int32_t &out) noexcept {
     if constexpr (std::endian::native != std::endian::little)
         return false;
-    const std::uint64_t size = word >> 56;
-    return size <= 7 && TryDecimalWord(word, size, out);
+    const std::uint64_t size = packed::Length(word);
+    return size <= packed::ShortCapacity && TryDecimalWord(word, size, out);
 }
 
 // Writes the low `count` bytes of `word` to out[0..count), the lowest byte first: the chars that

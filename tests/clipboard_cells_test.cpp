@@ -2,6 +2,7 @@
 // copy pasted back gives exactly the cells that were copied, for any bytes.
 
 #include "ClipboardCells.h"
+#include "PasteCases.h"
 #include "TCellTexts.h"
 
 #include <gtest/gtest.h>
@@ -78,51 +79,29 @@ TEST(ClipboardCells, WritesCellsAsSpreadsheetsDo) {
         EXPECT_EQ(Write(c.cells), c.text) << c.name;
 }
 
-struct Cut {
-    const char *name;
-    std::string text;
-    Cells cells;
-};
-
 TEST(ClipboardCells, CutsATextIntoCells) {
-    const Cut cases[] = {
-        {"an empty text holds no cells", "", {}},
-        {"one cell", "7", {"7"}},
-        {"tabs", "1\t2\t3", {"1", "2", "3"}},
-        {"line feeds", "1\n2", {"1", "2"}},
-        {"CR LF", "1\r\n2\r\n", {"1", "2"}},
-        {"a lone CR is a line end", "1\r2", {"1", "2"}},
-        {"a final lone CR adds no cell", "1\t2\r", {"1", "2"}},
-        {"one final line end adds no cell", "9\n", {"9"}},
-        {"a second final line end is an empty cell", "9\n\n", {"9", ""}},
-        {"a line end alone is one empty cell", "\r\n", {""}},
-        {"a final tab is an empty cell", "1\t", {"1", ""}},
-        {"LF CR is two line ends", "1\n\r2", {"1", "", "2"}},
-        {"tabs and line ends mixed", "1\t2\n3\r\n4", {"1", "2", "3", "4"}},
-        {"texts exactly as they stand", "  +007 \t$1F", {"  +007 ", "$1F"}},
-        {"a quoted tab", "\"1\t2\"\t3", {"1\t2", "3"}},
-        {"a quoted line end", "\"a\r\nb\"\nc", {"a\r\nb", "c"}},
-        {"doubled quotes made single", "\"a\"\"b\"", {"a\"b"}},
-        {"a quoted empty cell", "\"\"", {""}},
-        {"quoted, then a final line end", "\"x\"\r\n", {"x"}},
-        {"a quote inside a plain cell", "5\"\ta\"b", {"5\"", "a\"b"}},
-        {"never closed: taken as it stands", "\"a\tb", {"\"a", "b"}},
-        {"text after the closing quote: taken as it stands",
-         "\"5\" apples\tx",
-         {"\"5\" apples", "x"}},
-        {"a lone quote", "\"", {"\""}},
-        {"a stray quote before a tab", "\"a\t\"b\"", {"\"a", "b"}},
-        {"NUL is a byte like any other", "a\0b\t\0"s, {"a\0b"s, "\0"s}},
-    };
-    for (const Cut &c : cases) {
+    for (const PasteCase &c : PasteCases()) {
         EXPECT_EQ(Read(c.text), c.cells) << c.name;
         EXPECT_EQ(clipboard::CountCells(c.text), c.cells.size()) << c.name;
         // A paste stores the same cells, whether the text is cut the quick way (no quote, no
-        // lone CR) or the thorough one.
+        // lone CR) or the thorough one: into empty storage, and from column 1 on over short and
+        // long texts, whose neighbours keep theirs.
         TCellTexts texts;
         ASSERT_EQ(clipboard::PasteCells(c.text, texts, 0), c.cells.size()) << c.name;
         for (std::size_t i = 0; i < c.cells.size(); ++i)
             EXPECT_EQ(texts[i], c.cells[i]) << c.name;
+        const auto old = [](std::size_t col) {
+            return col % 2 ? std::string(40, 'L') : "old" + std::to_string(col);
+        };
+        TCellTexts written;
+        for (std::size_t col = 0; col < c.cells.size() + 2; ++col)
+            written.Set(col, old(col));
+        ASSERT_EQ(clipboard::PasteCells(c.text, written, 1), c.cells.size()) << c.name;
+        EXPECT_EQ(written[0], old(0)) << c.name;
+        for (std::size_t i = 0; i < c.cells.size(); ++i)
+            EXPECT_EQ(written[1 + i], c.cells[i]) << c.name;
+        EXPECT_EQ(written[1 + c.cells.size()], old(1 + c.cells.size())) << c.name;
+        EXPECT_EQ(written.size(), c.cells.size() + 2) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 // tab-separated, Ctrl+V in the input grid pastes a row of cells, Ctrl+V in an open editor is the
 // editor's own paste.
 
+#include "PasteCases.h"
 #include "WindowFixture.h"
 
 #include <QElapsedTimer>
@@ -61,31 +62,27 @@ class ClipboardTest : public WindowFixture {
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("lastPasted");
 
-        // Before each paste: a b c d e shown, f g h hidden beyond the fifth column.
-        QTest::newRow("tabs") << 0 << "1\t2\t3"
-                              << QStringList{"1", "2", "3", "d", "e", "f", "g", "h"} << 5 << 2;
-        QTest::newRow("one value")
+        // Before each paste: a b c d e shown, f g h hidden beyond the fifth column. Every row of
+        // the shared table from column 1 on, then pastes at other places in the row.
+        const QStringList before{"a", "b", "c", "d", "e", "f", "g", "h"};
+        for (const PasteCase &paste : PasteCases()) {
+            const int count = static_cast<int>(paste.cells.size());
+            QStringList texts = before;
+            for (int i = 0; i < count && 1 + i < texts.size(); ++i)
+                texts[1 + i] = QString::fromStdString(paste.cells[static_cast<std::size_t>(i)]);
+            QTest::newRow(paste.name)
+                << 1
+                << QString::fromUtf8(paste.text.data(), static_cast<qsizetype>(paste.text.size()))
+                << texts << std::max(5, 1 + count) << count;
+        }
+        QTest::newRow("one value at column 2")
             << 2 << "7" << QStringList{"a", "b", "7", "d", "e", "f", "g", "h"} << 5 << 2;
-        QTest::newRow("line ends")
-            << 1 << "1\n2" << QStringList{"a", "1", "2", "d", "e", "f", "g", "h"} << 5 << 2;
-        QTest::newRow("windows line ends")
-            << 1 << "1\r\n2\r\n"
-            << QStringList{"a", "1", "2", "d", "e", "f", "g", "h"} << 5 << 2;
-        QTest::newRow("one final line end adds no cell")
+        QTest::newRow("one final line end in the last column adds no column")
             << 4 << "9\n"
             << QStringList{"a", "b", "c", "d", "9", "f", "g", "h"} << 5 << 4;
-        QTest::newRow("a second line end makes an empty cell")
-            << 3 << "9\n\n"
-            << QStringList{"a", "b", "c", "9", "", "f", "g", "h"} << 5 << 4;
-        QTest::newRow("a lone CR is a line end")
-            << 0 << "1\r2" << QStringList{"1", "2", "c", "d", "e", "f", "g", "h"} << 5 << 1;
-        QTest::newRow("tabs and line ends mixed")
-            << 0 << "1\t2\n3\r\n4" << QStringList{"1", "2", "3", "4", "e", "f", "g", "h"} << 5 << 3;
-        QTest::newRow("texts exactly as they stand")
-            << 0 << "  +007 \t$1F\tпять"
-            << QStringList{"  +007 ", "$1F", "пять", "d", "e", "f", "g", "h"} << 5 << 2;
-        QTest::newRow("empty pieces")
-            << 1 << "\t\t" << QStringList{"a", "", "", "", "e", "f", "g", "h"} << 5 << 3;
+        QTest::newRow("a second line end adds a column")
+            << 4 << "9\n\n"
+            << QStringList{"a", "b", "c", "d", "9", "", "g", "h"} << 6 << 5;
         QTest::newRow("a line end alone empties the cell")
             << 2 << "\r\n"
             << QStringList{"a", "b", "", "d", "e", "f", "g", "h"} << 5 << 2;
@@ -111,8 +108,11 @@ class ClipboardTest : public WindowFixture {
         QCOMPARE(input->ColCount(), columns);
         QCOMPARE(input->currentColumn(), col);
         QVERIFY(!input->isEditing());
-        // One notification, for the pasted cells that were already shown.
-        QCOMPARE(changed.count(), 1);
+        // One notification, for the pasted cells that were already shown; none for an empty
+        // text, which changes nothing.
+        QCOMPARE(changed.count(), lastPasted >= col ? 1 : 0);
+        if (lastPasted < col)
+            return;
         QCOMPARE(changed.front().at(0).toModelIndex().column(), col);
         QCOMPARE(changed.front().at(1).toModelIndex().column(), std::min(lastPasted, 4));
     }

@@ -1,5 +1,6 @@
 // The grid's cell storage and its model, without a window: what they keep, and what the model
 // tells its views. Every model here is watched by QAbstractItemModelTester.
+#include "PasteCases.h"
 #include "TCellTexts.h"
 #include "TStringGridModel.h"
 
@@ -307,6 +308,42 @@ class GridModelTest : public QObject {
         QCOMPARE(kept[0], std::string_view());
     }
 
+    // An undo step's exchange: the texts trade places, the column count goes back exactly where
+    // nobody changed it since, and grows only as far as the changed columns where somebody did;
+    // the views hear which columns came back.
+    void anUndoExchangeSetsTextsAndColumnsAndTellsTheViews_data() {
+        QTest::addColumn<int>("countNow");
+        QTest::addColumn<int>("countTo");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("untouched: back to fewer") << 7 << 5 << 5;
+        QTest::newRow("untouched: back to more") << 7 << 9 << 9;
+        QTest::newRow("changed since: grows to show the cells") << 3 << 5 << 5;
+        QTest::newRow("changed since: keeps the user's columns") << 9 << 5 << 9;
+        QTest::newRow("changed since: only as far as the change") << 2 << 8 << 5;
+    }
+    void anUndoExchangeSetsTextsAndColumnsAndTellsTheViews() {
+        QFETCH(int, countNow);
+        QFETCH(int, countTo);
+        QFETCH(int, expected);
+        for (int c = 0; c < 6; ++c)
+            model->setText(c, "t" + std::to_string(c));
+        model->setColCount(countNow);
+        TCellTexts kept;
+        kept.Set(0, "a");
+        kept.Set(1, std::string(30, 'b'));
+        model->prepareSwap(3, 2, kept);
+        QSignalSpy exchanged(model.get(), &TStringGridModel::cellsExchanged);
+        // The step was made at 7 columns.
+        model->exchangeCells(3, 2, kept, 7, countTo);
+        QCOMPARE(model->columnCount(), expected);
+        QCOMPARE(TextsOf(*model, 6), (QStringList{"t0", "t1", "t2", "a", QString(30, u'b'), "t5"}));
+        QCOMPARE(kept[0], std::string_view("t3"));
+        QCOMPARE(kept[1], std::string_view("t4"));
+        QCOMPARE(exchanged.count(), 1);
+        QCOMPARE(exchanged.front().at(0).toInt(), 3);
+        QCOMPARE(exchanged.front().at(1).toInt(), 4);
+    }
+
     void aCellShowsTheStartOfALongText() {
         const QString text = QString(600, u'ж');
         model->setText(0, text.toStdString());
@@ -318,32 +355,34 @@ class GridModelTest : public QObject {
         QCOMPARE(model->shownText(0), QStringLiteral("12"));
     }
 
+    // Every pasted row of the shared table, from column 1 on: the cells it holds, one
+    // notification for the shown ones, and the columns around them as they were.
     void aPasteCutsAtTabsAndLineEnds_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("pieces");
-        QTest::addColumn<QStringList>("cells");
-        QTest::newRow("one") << QByteArray("5") << 1 << QStringList{"5", "", ""};
-        QTest::newRow("tabs") << QByteArray("1\t\t3") << 3 << QStringList{"1", "", "3"};
-        QTest::newRow("line ends") << QByteArray("1\n2\r\n3") << 3 << QStringList{"1", "2", "3"};
-        QTest::newRow("one final line end")
-            << QByteArray("1\t2\r\n") << 2 << QStringList{"1", "2", ""};
-        QTest::newRow("two final line ends")
-            << QByteArray("1\n\n") << 2 << QStringList{"1", "", ""};
-        QTest::newRow("a lone CR is a line end")
-            << QByteArray("1\r2") << 2 << QStringList{"1", "2", ""};
-        QTest::newRow("a quoted cell")
-            << QByteArray("\"a\tb\"\t3") << 2 << QStringList{"a\tb", "3", ""};
-        QTest::newRow("empty: nothing changes") << QByteArray() << 0 << QStringList{"old", "", ""};
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < static_cast<int>(PasteCases().size()); ++i)
+            QTest::newRow(PasteCases()[static_cast<std::size_t>(i)].name) << i;
     }
     void aPasteCutsAtTabsAndLineEnds() {
-        QFETCH(QByteArray, text);
-        QFETCH(int, pieces);
-        QFETCH(QStringList, cells);
-        model->setText(0, "old");
-        QCOMPARE(model->pasteRow(
-                     0, std::string_view(text.constData(), static_cast<std::size_t>(text.size()))),
-                 static_cast<std::size_t>(pieces));
-        QCOMPARE(TextsOf(*model, 3), cells);
+        QFETCH(int, index);
+        const PasteCase &paste = PasteCases()[static_cast<std::size_t>(index)];
+        const int count = static_cast<int>(paste.cells.size());
+        QStringList expected;
+        for (int c = 0; c < count + 2; ++c) {
+            const std::string old = "old" + std::to_string(c);
+            model->setText(c, old);
+            expected << QString::fromStdString(old);
+        }
+        for (int i = 0; i < count; ++i)
+            expected[1 + i] = QString::fromStdString(paste.cells[static_cast<std::size_t>(i)]);
+        QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+        QCOMPARE(model->pasteRow(1, paste.text), paste.cells.size());
+        QCOMPARE(TextsOf(*model, count + 2), expected);
+        const int shownLast = std::min(count, model->columnCount() - 1);
+        QCOMPARE(changed.count(), count > 0 ? 1 : 0);
+        if (count > 0) {
+            QCOMPARE(changed.front().at(0).toModelIndex().column(), 1);
+            QCOMPARE(changed.front().at(1).toModelIndex().column(), shownLast);
+        }
     }
 };
 

@@ -1,3 +1,4 @@
+#include "packed/PackedText.h"
 #include "row/Row.h"
 
 #include <gtest/gtest.h>
@@ -197,11 +198,9 @@ TEST(CellToInt, ShortDecimalPathTakesItsFormAndAgreesWithTheFullGrammar) {
     }
 }
 
-// A text packed as compact cell storage holds it: bytes from the lowest up, its length on top.
+// A text packed as compact cell storage holds it.
 std::uint64_t Packed(std::string_view text) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data(), std::min<std::size_t>(text.size(), 7));
-    return word | std::uint64_t{text.size() <= 7 ? text.size() : 0xFF} << 56;
+    return packed::Pack(text);
 }
 
 // Every text of up to six chars from an alphabet of digits, signs and their neighbours in ASCII,

@@ -1,0 +1,3 @@
+#include "A.h"
+
+#include "B.h"

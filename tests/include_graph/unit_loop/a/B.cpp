@@ -1,0 +1,3 @@
+#include "B.h"
+
+#include "A.h"
