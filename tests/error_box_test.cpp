@@ -126,7 +126,15 @@ class ErrorBoxTest : public WindowFixture {
         // Without the customize hint the window manager chooses the buttons, minimise included.
         QVERIFY(box.flags & Qt::CustomizeWindowHint);
         QVERIFY(box.flags & Qt::WindowTitleHint);
+        QVERIFY(box.flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(box.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // A Windows message box has no icon on its title bar: without the system menu hint Qt
+        // gives the box a modal frame there, with the close button alone.
+#ifdef Q_OS_WIN
+        QVERIFY(!(box.flags & Qt::WindowSystemMenuHint));
+#else
+        QVERIFY(box.flags & Qt::WindowSystemMenuHint);
+#endif
     }
 
     void spacelessCellTextIsShownWhole() {

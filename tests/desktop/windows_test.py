@@ -1,6 +1,7 @@
 """The Windows program under wine, on Qt's windows platform, on a virtual X screen with a window
 manager: it must come up as "Form1", take typed numbers and arrange them on "выполнить", show
 the error box for a cell that is no number and survive it, and end with status 0 on "выход".
+The box's window style must offer a close button alone, as a Windows message box's does.
 The cells are read back through the clipboard, which wine shares with the X server. A picture
 of the window is written to SHOT, and one of the error box beside it (SHOT-error-box.png).
 
@@ -66,6 +67,25 @@ def main(program, shot):
 
         print("windows: Form1 is up at %d,%d, %dx%d inside its frame" % tuple(place(form)[0]))
 
+        def motif_hints(window):
+            """The functions and decorations of the window's Windows style, as wine hands them
+            to the window manager (which may draw buttons of its own regardless)."""
+            found = re.search(r"= (0x\w+), (0x\w+), (0x\w+)", session.run_quiet(
+                ["xprop", "-id", window, "_MOTIF_WM_HINTS"]))
+            if not found:
+                raise TestFailure("the window %s has no window style for the window manager"
+                                  % window)
+            return int(found.group(2), 16), int(found.group(3), 16)
+
+        # Motif's bits: functions resize 2, move 4, minimise 8, maximise 16, close 32;
+        # decorations title 8, menu 16, minimise 32, maximise 64. The main window, read the same
+        # way while it is enabled (the box disables it), can be minimised.
+        functions = motif_hints(form)[0]
+        if not functions & 8:
+            raise TestFailure("Form1 cannot be minimised: functions %#x" % functions)
+        form_buttons = ", ".join(name for bit, name in (
+            (8, "minimise"), (16, "maximise"), (32, "close")) if functions & bit)
+
         def clipboard():
             return session.run_quiet(["xclip", "-o", "-selection", "clipboard", "-t",
                                       "UTF8_STRING"], timeout=10)
@@ -119,6 +139,13 @@ def main(program, shot):
         session.key("Return", "shift+Tab", "shift+Tab")
         session.key("Return")
         box = wait_for("the error box", lambda: window("signrow"), timeout=30)
+
+        functions, decorations = motif_hints(box)
+        if functions != 4 | 32 or decorations & (32 | 64) or not decorations & 8:
+            raise TestFailure("the error box's title bar offers more than a close button: "
+                              "functions %#x, decorations %#x" % (functions, decorations))
+        print("windows: the error box's title bar offers a close button alone (Form1's: %s)"
+              % form_buttons)
         message = "'x' is not a valid integer value."
         time.sleep(1)
         box_shot = os.path.splitext(shot)[0] + "-error-box.png"

@@ -267,13 +267,23 @@ void InstallErrorBoxAccessibility() {
     Q_UNUSED(installed);
 }
 
+// A message box's title bar: the caption and a close button, nothing to minimise or maximise.
+// On Windows also without the system menu's icon, as a message box there: without that hint Qt
+// makes the box a modal-frame dialog that keeps its close button. Elsewhere the hint stays, as
+// the window menu an X11 window manager offers on the title bar.
+Qt::WindowFlags BoxFlags() {
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+#ifndef Q_OS_WIN
+    flags |= Qt::WindowSystemMenuHint;
+#endif
+    return flags;
+}
+
 } // namespace
 
 TErrorBox::TErrorBox(const QString &caption, const QString &text, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
-      m_text(text) {
+    : QDialog(parent, BoxFlags()), m_text(text) {
     // Before the parts of the box are made: a screen reader already listening asks for their
     // interfaces as they are set up.
     InstallErrorBoxAccessibility();
