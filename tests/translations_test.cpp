@@ -7,8 +7,11 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <memory>
 
@@ -39,6 +42,9 @@ class TranslationsTest : public WindowFixture {
         menu->close();
         return entries;
     }
+    static QStringList englishMenu() {
+        return {"Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    }
     static QString CellName(TStringGrid *grid, int col) {
         return QAccessible::queryAccessibleInterface(grid)->tableInterface()->cellAt(0, col)->text(
             QAccessible::Name);
@@ -57,8 +63,7 @@ class TranslationsTest : public WindowFixture {
         QTest::addColumn<QString>("tipEnd");
         QTest::addColumn<QString>("blank");
         QTest::addColumn<QStringList>("gridNames");
-        const QStringList englishMenu{"Undo",  "Redo",   "Cut",       "Copy",
-                                      "Paste", "Delete", "Select All"};
+        const QStringList englishMenu = TranslationsTest::englishMenu();
         const QStringList russianMenu{"Отменить действие",
                                       "Повторить действие",
                                       "Вырезать",
@@ -99,7 +104,14 @@ class TranslationsTest : public WindowFixture {
                                   Editor()->mapToGlobal(QPoint(2, 2)));
         QCoreApplication::sendEvent(Editor(), &request);
         QTRY_VERIFY(OpenMenu());
-        QCOMPARE(TakeEntries(), editorMenu);
+        // The editor's menu is Qt's own, in Qt's catalogue where Qt has one for the language:
+        // Debian's Qt has them all; a Qt kit of its base module alone (the one built for
+        // Windows) has none, and then Qt's texts stay English.
+        if (QTranslator qt; qt.load(QLocale(locale), QStringLiteral("qtbase"), QStringLiteral("_"),
+                                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCOMPARE(TakeEntries(), editorMenu);
+        else
+            QCOMPARE(TakeEntries(), englishMenu());
         Key(Qt::Key_Return);
 
         input->setCellText(1, QString(1 << 20, u'7'));
