@@ -43,6 +43,17 @@ Event NextEvent(xcb_connection_t *connection, Clock::time_point deadline) {
     }
 }
 
+// All of a property of `window` at once, deleted as it is read (which, during an INCR transfer,
+// is what asks the owner for the next chunk); null where the connection failed.
+Reply<xcb_get_property_reply_t> TakeProperty(xcb_connection_t *connection, xcb_window_t window,
+                                             xcb_atom_t property) {
+    return Reply<xcb_get_property_reply_t>(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 1, window, property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                               nullptr));
+}
+
 } // namespace
 
 struct TX11Clipboard::Atoms {
@@ -220,11 +231,7 @@ TX11Clipboard::Outcome TX11Clipboard::ReadTarget(uint32_t target, std::chrono::m
     }
     // All of it at once, deleted as it is read: for an INCR announcement the deletion is what
     // asks for the first chunk.
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(m_connection,
-                               xcb_get_property(m_connection, 1, m_window, a.property,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                               nullptr));
+    Reply<xcb_get_property_reply_t> reply = TakeProperty(m_connection, m_window, a.property);
     if (!reply) {
         Disconnect();
         return Outcome::Failed;
@@ -270,11 +277,7 @@ TX11Clipboard::Outcome TX11Clipboard::ReadIncrementally(std::size_t announced,
         if (notify->window != m_window || notify->atom != a.property ||
             notify->state != XCB_PROPERTY_NEW_VALUE)
             continue;
-        Reply<xcb_get_property_reply_t> chunk(
-            xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, 1, m_window, a.property,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                                   nullptr));
+        Reply<xcb_get_property_reply_t> chunk = TakeProperty(m_connection, m_window, a.property);
         if (!chunk) {
             Disconnect();
             return Outcome::Failed;
