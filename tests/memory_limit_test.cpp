@@ -168,12 +168,14 @@ class MemoryLimitTest : public WindowFixture {
     void eachCommandFinishesOrChangesNothing_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("canRunShort"); // whether some limit must refuse it
-        for (const char *command : {"Ctrl+C", "Ctrl+X", "Ctrl+V", "Delete", "Ctrl+Z",
-                                    "Ctrl+Shift+Z", "random", "выполнить", "+", "-"}) {
+        // Delete on the whole row trades the row's storage with its undo step: no memory.
+        for (const char *command : {"Ctrl+C", "Ctrl+X", "Ctrl+V", "Delete", "Delete all",
+                                    "Ctrl+Z", "Ctrl+Shift+Z", "random", "выполнить", "+", "-"}) {
             const QString name = QString::fromUtf8(command);
             const bool small = name == QLatin1String("+") || name == QLatin1String("-") ||
                                name.startsWith(QLatin1String("Ctrl+Z")) ||
-                               name == QLatin1String("Ctrl+Shift+Z");
+                               name == QLatin1String("Ctrl+Shift+Z") ||
+                               name == QLatin1String("Delete all");
             QTest::newRow(command) << name << !small;
         }
     }
@@ -188,7 +190,7 @@ class MemoryLimitTest : public WindowFixture {
                 Key(Qt::Key_X, Qt::ControlModifier);
             else if (command == QLatin1String("Ctrl+V"))
                 Key(Qt::Key_V, Qt::ControlModifier);
-            else if (command == QLatin1String("Delete"))
+            else if (command.startsWith(QLatin1String("Delete")))
                 Key(Qt::Key_Delete);
             else if (command == QLatin1String("Ctrl+Z"))
                 Key(Qt::Key_Z, Qt::ControlModifier);
@@ -211,6 +213,11 @@ class MemoryLimitTest : public WindowFixture {
             Button("Button3")->click();
             input->setFocus();
             QTRY_VERIFY(input->hasFocus());
+        }
+        // All but the first column: the step keeps what it empties, in room of its own.
+        if (command == QLatin1String("Delete")) {
+            input->setCurrentColumn(1);
+            Key(Qt::Key_End, Qt::ShiftModifier);
         }
         // A copy that got through shows on the clipboard.
         if (command == QLatin1String("Ctrl+C"))

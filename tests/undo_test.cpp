@@ -180,6 +180,88 @@ class UndoTest : public WindowFixture {
         QCOMPARE(State(), after);
     }
 
+    // A paste or Delete that covers every text from the first column on trades the row's
+    // storage with its step instead of copying into room made beside it: its step keeps only
+    // the texts it replaced, and undo and redo, also across a later change, give the same rows
+    // as an exchange of the range.
+    void aChangeOverTheWholeRowTradesStorage_data() {
+        // "a..h": Prepare(); "a..h shown": all eight shown; "long": texts longer than a slot;
+        // "none": an empty grid
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("later"); // a change made after it, undone first
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("traded"); // the step keeps far less than the pasted row
+        QTest::newRow("a long paste into an empty grid")
+            << "none" << "paste 100000" << "" << "0|1|2|3|4|five, long|6|7|8|9 / 100000" << true;
+        QTest::newRow("a long paste over every text")
+            << "a..h" << "paste 100000" << "" << "0|1|2|3|4|five, long|6|7|8|9 / 100000" << true;
+        QTest::newRow("then an edit, undone and redone with it")
+            << "a..h" << "paste 100000" << "edit column 3" << "0|1|2|x|4|five, long|6|7|8|9 / 100000"
+            << true;
+        QTest::newRow("a long paste over long texts, then an edit")
+            << "long" << "paste 100000" << "edit column 3" << "0|1|2|x|4|five, long|6|7|8|9 / 100000"
+            << true;
+        QTest::newRow("a short paste, texts left past it")
+            << "a..h" << "paste 3" << "" << "0|1|2|d|e|f|g|h|| / 5" << false;
+        QTest::newRow("Delete on the whole row")
+            << "a..h shown" << "delete all" << "edit column 3" << "|||x|||||| / 8" << true;
+    }
+    void aChangeOverTheWholeRowTradesStorage() {
+        QFETCH(QString, start);
+        QFETCH(QString, change);
+        QFETCH(QString, later);
+        QFETCH(QString, after);
+        QFETCH(bool, traded);
+        if (start.startsWith(QLatin1String("a..h"))) {
+            Prepare();
+            if (start.endsWith(QLatin1String("shown")))
+                input->setColCount(8);
+        } else {
+            SetInput(start == QLatin1String("long")
+                         ? QStringList{"a text of many bytes", "b", "", "-123456789012"}
+                         : QStringList{});
+            input->setCurrentColumn(0);
+        }
+        const QString before = State();
+        if (change.startsWith(QLatin1String("paste"))) {
+            const int count = change.section(u' ', 1).toInt();
+            QStringList cells;
+            for (int i = 0; i < count; ++i)
+                cells << (i == 5 ? QStringLiteral("five, long") : QString::number(i));
+            QGuiApplication::clipboard()->setText(cells.join(u'\t'));
+            Key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            input->selectAll();
+            Key(Qt::Key_Delete);
+            input->setCurrentColumn(0);
+        }
+        const std::size_t stepBytes = input->undoBytes();
+        // A step that copied 100,000 columns would keep 800 KB.
+        if (traded)
+            QVERIFY2(stepBytes < 4096, qPrintable(QString::number(stepBytes)));
+        const QString changed = State();
+        if (!later.isEmpty()) {
+            input->setCurrentColumn(3);
+            Type(QStringLiteral("x"));
+            Key(Qt::Key_Return);
+        }
+        QCOMPARE(State(), after);
+        for (int round = 0; round < 2; ++round) {
+            if (!later.isEmpty()) {
+                Undo();
+                QCOMPARE(State(), changed);
+            }
+            Undo();
+            QCOMPARE(State(), before);
+            Key(Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(State(), changed);
+            if (!later.isEmpty())
+                Key(Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(State(), after);
+        }
+    }
+
     // Steps go oldest first once what they keep passes the budget, down to the newest, which
     // stays whatever it costs; each kept step still undoes to the row it was made on.
     void theOldestStepsGoPastTheBudget() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 std::uint32_t TCellTexts::LongIndex(const Slot &slot) noexcept {
     std::uint32_t index = 0;
@@ -148,6 +149,20 @@ void TCellTexts::PrepareSwap(std::size_t first, std::size_t count, TCellTexts &o
         m_slots.resize(needed);
     if (other.m_slots.size() < count)
         other.m_slots.resize(count);
+}
+
+bool TCellTexts::EmptyFrom(std::size_t col) const noexcept {
+    for (std::size_t c = col; c < m_slots.size(); ++c)
+        if (m_slots[c].tag != 0)
+            return false;
+    return true;
+}
+
+void TCellTexts::SwapWhole(TCellTexts &other) noexcept {
+    m_slots.swap(other.m_slots);
+    m_long.swap(other.m_long);
+    std::swap(m_freeHead, other.m_freeHead);
+    std::swap(m_freeCount, other.m_freeCount);
 }
 
 std::size_t TCellTexts::MemoryBytes() const noexcept {

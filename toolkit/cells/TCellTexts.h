@@ -76,6 +76,13 @@ class TCellTexts {
     // other. At least `columns` columns here, too. Throws std::bad_alloc, changing no text.
     void PrepareSwap(std::size_t first, std::size_t count, TCellTexts &other,
                      std::size_t columns = 0);
+    // Whether every column from `col` on reads as the empty text.
+    bool EmptyFrom(std::size_t col) const noexcept;
+    // This storage and `other` trade places whole, which takes no memory. Where the range of an
+    // exchange starts at column 0 and neither holds a text past it, that is the same exchange as
+    // SwapRange's, without the room it needs: a pasted row becomes the row's storage instead
+    // of being copied into room made for it beside.
+    void SwapWhole(TCellTexts &other) noexcept;
 
     // The memory this storage holds, in bytes: what an undo step's texts cost.
     std::size_t MemoryBytes() const noexcept;

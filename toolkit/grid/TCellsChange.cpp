@@ -7,15 +7,19 @@ TCellsChange::TCellsChange(const QString &name, int first, int count, TCellTexts
     : m_name(name), m_first(first), m_count(count), m_other(std::move(texts)),
       m_colCountBefore(colCountBefore) {}
 
-void TCellsChange::Done(int colCountAfter) noexcept {
+void TCellsChange::Done(int colCountAfter, bool whole) noexcept {
     m_colCountAfter = colCountAfter;
+    m_whole = whole;
     m_bytes = sizeof *this + m_other.MemoryBytes();
 }
 
 void TCellsChange::Undo(TStringGridModel &model) {
-    model.exchangeCells(m_first, m_count, m_other, m_colCountAfter, m_colCountBefore);
+    model.exchangeCells(m_first, m_count, m_other, m_colCountAfter, m_colCountBefore, m_whole);
+    // A trade of whole storages leaves the step with the other one.
+    m_bytes = sizeof *this + m_other.MemoryBytes();
 }
 
 void TCellsChange::Redo(TStringGridModel &model) {
-    model.exchangeCells(m_first, m_count, m_other, m_colCountBefore, m_colCountAfter);
+    model.exchangeCells(m_first, m_count, m_other, m_colCountBefore, m_colCountAfter, m_whole);
+    m_bytes = sizeof *this + m_other.MemoryBytes();
 }

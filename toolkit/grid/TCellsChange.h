@@ -20,7 +20,8 @@ class TCellsChange {
     TCellsChange(const QString &name, int first, int count, TCellTexts texts, int colCountBefore);
 
     TCellTexts &Texts() noexcept { return m_other; }
-    void Done(int colCountAfter) noexcept;
+    // `whole`: the exchange is a trade of the whole storage (TStringGridModel::prepareSwap).
+    void Done(int colCountAfter, bool whole = false) noexcept;
 
     // The model tells its views where the change lies.
     void Undo(TStringGridModel &model);
@@ -36,5 +37,6 @@ class TCellsChange {
     TCellTexts m_other; // the texts the model does not show now: before the change, or after
     int m_colCountBefore;
     int m_colCountAfter = 0;
+    bool m_whole = false;
     std::size_t m_bytes = 0;
 };

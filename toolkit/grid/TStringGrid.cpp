@@ -223,16 +223,16 @@ void TStringGrid::ReplaceCells(const QString &name, int first, int count, TCellT
     if (first < 0 || count <= 0)
         return;
     auto step = std::make_unique<TCellsChange>(name, first, count, std::move(texts), ColCount());
-    m_model->prepareSwap(first, count, step->Texts());
+    const bool whole = m_model->prepareSwap(first, count, step->Texts(), true);
     if (beforeChange)
         beforeChange();
     // From here on nothing needs memory of the row's size.
-    m_model->swapTexts(first, count, step->Texts());
+    m_model->swapTexts(first, count, step->Texts(), whole);
     if (colCountAfter > ColCount())
         setColCount(colCountAfter);
     if (!(m_options & goEditing))
         return;
-    step->Done(ColCount());
+    step->Done(ColCount(), whole);
     m_undo.Push(std::move(step));
 }
 

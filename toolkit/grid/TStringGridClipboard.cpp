@@ -123,7 +123,9 @@ QByteArray TStringGridClipboard::Text() {
     // The owner's own UTF-8 bytes where it offers them as such: text/plain would come decoded
     // into a QString and be encoded back, two passes and two fresh copies of a long row.
     const QString utf8Type = QStringLiteral("text/plain;charset=utf-8");
-    if (mime->formats().contains(utf8Type)) {
+    // Asked by name: the list of all formats would load the image plugins, for the formats
+    // images could be read in.
+    if (mime->hasFormat(utf8Type)) {
         QByteArray utf8 = mime->data(utf8Type);
         if (!utf8.isNull()) {
             if (utf8.endsWith('\0'))

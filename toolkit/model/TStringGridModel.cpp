@@ -194,18 +194,22 @@ void TStringGridModel::clearTexts(int first, int count) {
     NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
 }
 
-void TStringGridModel::swapTexts(int first, int count, TCellTexts &other) {
+void TStringGridModel::swapTexts(int first, int count, TCellTexts &other, bool whole) {
     if (first < 0 || count <= 0)
         return;
-    // Every value becomes its text first, so that what goes into `other` is what showed.
-    TextsToWrite(0, 0).SwapRange(static_cast<std::size_t>(first), static_cast<std::size_t>(count),
-                                 other);
+    const auto n = static_cast<std::size_t>(count);
+    // The trade stands for the exchange of the range while nothing lies past it, as when it was
+    // chosen; undo steps are taken in turn, so it still does.
+    if (whole && TradesWhole(first, n, other))
+        m_texts.SwapWhole(other);
+    else // every value becomes its text first, so that what goes into `other` is what showed
+        TextsToWrite(0, 0).SwapRange(static_cast<std::size_t>(first), n, other);
     NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
 }
 
 void TStringGridModel::exchangeCells(int first, int count, TCellTexts &other, int colCountFrom,
-                                     int colCountTo) {
-    swapTexts(first, count, other);
+                                     int colCountTo, bool whole) {
+    swapTexts(first, count, other, whole);
     const int last = static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX));
     // Untouched since the step, the column count goes back exactly; changed since by "+" or "-",
     // it keeps the user's columns but shows every changed cell the step's own count showed, so
@@ -219,9 +223,17 @@ void TStringGridModel::exchangeCells(int first, int count, TCellTexts &other, in
     emit cellsExchanged(first, last);
 }
 
-void TStringGridModel::prepareSwap(int first, int count, TCellTexts &other) {
+bool TStringGridModel::TradesWhole(int first, std::size_t count,
+                                   const TCellTexts &other) const noexcept {
+    return first == 0 && m_values.empty() && m_texts.EmptyFrom(count) && other.EmptyFrom(count);
+}
+
+bool TStringGridModel::prepareSwap(int first, int count, TCellTexts &other, bool swapNext) {
     if (first < 0 || count <= 0)
-        return;
-    m_texts.PrepareSwap(static_cast<std::size_t>(first), static_cast<std::size_t>(count), other,
-                        m_values.size());
+        return false;
+    const auto n = static_cast<std::size_t>(count);
+    if (swapNext && (m_texts.size() < n || other.size() < n) && TradesWhole(first, n, other))
+        return true;
+    m_texts.PrepareSwap(static_cast<std::size_t>(first), n, other, m_values.size());
+    return false;
 }

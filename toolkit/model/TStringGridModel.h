@@ -73,17 +73,23 @@ class TStringGridModel : public QAbstractTableModel {
     TCellTexts copyTexts(int first, int count) const;
     // Empties columns first..first+count-1, one change notification for all.
     void clearTexts(int first, int count);
-    void swapTexts(int first, int count, TCellTexts &other);
+    // With `whole`, as prepareSwap chose it, the row's storage and `other` trade places.
+    void swapTexts(int first, int count, TCellTexts &other, bool whole = false);
     // Makes the room swapTexts needs for the range, both ways, and for formatting the values
     // kept as numbers (which are short texts) into their columns: thereafter the exchange takes
-    // no memory. Throws std::bad_alloc, changing nothing that shows.
-    void prepareSwap(int first, int count, TCellTexts &other);
+    // no memory. Throws std::bad_alloc, changing nothing that shows. With `swapNext` (the
+    // exchange follows at once, with nothing written between), returns true, making no room,
+    // where the exchange is better made as a trade of the whole storage: the range starts the
+    // row, neither side holds a text past it, and one side would have to grow for it (a long
+    // row pasted into a short one).
+    bool prepareSwap(int first, int count, TCellTexts &other, bool swapNext = false);
 
     // An undo step done or undone (TCellsChange): columns first..first+count-1 trade their texts
     // with `other`, and the column count goes from `colCountFrom` to `colCountTo`, or, where it
     // was changed since, grows as far as needed to show the changed columns that `colCountTo`
     // showed. Then cellsExchanged tells the views which columns changed.
-    void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo);
+    void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo,
+                       bool whole = false);
 
   signals:
     // An undo or redo changed columns first..last: a view shows them (the first as its current
@@ -93,6 +99,9 @@ class TStringGridModel : public QAbstractTableModel {
   private:
     // A cell's text: formatted into `buffer` when the column holds a value.
     std::string_view TextOf(std::size_t col, char (&buffer)[MaxValueTextLength]) const;
+    // The exchange of columns first..first+count-1 with `other` is the trade of the whole
+    // storage: the range starts the row and neither side has a text past it.
+    bool TradesWhole(int first, std::size_t count, const TCellTexts &other) const noexcept;
     // The texts, for writing columns [first, end): every value outside them is formatted into
     // its column first, those inside are about to be overwritten and are dropped. Every writer
     // of texts goes through here.
