@@ -11,22 +11,35 @@ namespace {
 // product, with the few low products that would favour some values drawn again (Lemire's
 // method). std::uniform_int_distribution divides on every draw, which is most of a million-value
 // row's time.
-std::int32_t Draw100(std::mt19937 &generator) {
+template <typename Next> std::int32_t Draw100(Next &next) {
     constexpr std::uint32_t range = 100;
     constexpr std::uint32_t threshold = (0u - range) % range; // 2^32 mod 100
-    std::uint64_t product = std::uint64_t{generator()} * range;
+    std::uint64_t product = std::uint64_t{next()} * range;
     while (static_cast<std::uint32_t>(product) < threshold)
-        product = std::uint64_t{generator()} * range;
+        product = std::uint64_t{next()} * range;
     return static_cast<std::int32_t>(product >> 32);
 }
 
 } // namespace
 
 void RandomRowFromSeed(std::size_t n, std::uint32_t seed, IntRow &values) {
-    std::mt19937 generator(seed);
+    // Each 64-bit output serves two draws, a half each: the generator's step is most of the
+    // time, and a million-value row takes two thirds of it this way.
+    std::mt19937_64 generator(seed);
+    std::uint64_t bits = 0;
+    bool high = false;
+    const auto next = [&]() -> std::uint32_t {
+        if (high) {
+            high = false;
+            return static_cast<std::uint32_t>(bits >> 32);
+        }
+        bits = generator();
+        high = true;
+        return static_cast<std::uint32_t>(bits);
+    };
     values.resize(n);
     for (std::int32_t &value : values)
-        value = Draw100(generator) - 50;
+        value = Draw100(next) - 50;
 }
 
 IntRow RandomRowFromSeed(std::size_t n, std::uint32_t seed) {
