@@ -300,12 +300,12 @@ class GridModelTest : public QObject {
         model->writeValues(row, Decimal);
         for (int c = 0; c < count; ++c)
             shown << (c < values ? QString::number(row[c]) : model->text(c));
-        TCellTexts kept = model->copyTexts(1, count - 2);
+        TStringGridModel::TContent kept{model->copyTexts(1, count - 2)};
         model->clearTexts(1, count - 2);
         QCOMPARE(model->text(1), QString());
         model->swapTexts(1, count - 2, kept);
         QCOMPARE(TextsOf(*model, count), shown);
-        QCOMPARE(kept[0], std::string_view());
+        QCOMPARE(kept.texts[0], std::string_view());
     }
 
     // An undo step's exchange: the texts trade places, the column count goes back exactly where
@@ -328,17 +328,17 @@ class GridModelTest : public QObject {
         for (int c = 0; c < 6; ++c)
             model->setText(c, "t" + std::to_string(c));
         model->setColCount(countNow);
-        TCellTexts kept;
-        kept.Set(0, "a");
-        kept.Set(1, std::string(30, 'b'));
+        TStringGridModel::TContent kept;
+        kept.texts.Set(0, "a");
+        kept.texts.Set(1, std::string(30, 'b'));
         model->prepareSwap(3, 2, kept);
         QSignalSpy exchanged(model.get(), &TStringGridModel::cellsExchanged);
         // The step was made at 7 columns.
         model->exchangeCells(3, 2, kept, 7, countTo);
         QCOMPARE(model->columnCount(), expected);
         QCOMPARE(TextsOf(*model, 6), (QStringList{"t0", "t1", "t2", "a", QString(30, u'b'), "t5"}));
-        QCOMPARE(kept[0], std::string_view("t3"));
-        QCOMPARE(kept[1], std::string_view("t4"));
+        QCOMPARE(kept.texts[0], std::string_view("t3"));
+        QCOMPARE(kept.texts[1], std::string_view("t4"));
         QCOMPARE(exchanged.count(), 1);
         QCOMPARE(exchanged.front().at(0).toInt(), 3);
         QCOMPARE(exchanged.front().at(1).toInt(), 4);

@@ -262,13 +262,53 @@ class UndoTest : public WindowFixture {
         }
     }
 
+    // "random" over a row it covers whole keeps that row in its step as it was, values and
+    // all, with no copy of texts; a paste over "random"'s values trades them the same way.
+    void randomKeepsTheRowItReplacesAsItWas() {
+        constexpr int columns = 1000;
+        SetInput({"a", "a text longer than a slot", "c"});
+        input->setColCount(columns);
+        input->setCurrentColumn(0);
+        std::vector<QString> states{State()};
+        Click("Button3");
+        QVERIFY2(input->undoBytes() < 4096, qPrintable(QString::number(input->undoBytes())));
+        states.push_back(State());
+        const std::size_t first = input->undoBytes();
+        Click("Button3");
+        states.push_back(State());
+        // The second step keeps the first one's values: 4 bytes a column, not 8 of texts.
+        const std::size_t second = input->undoBytes() - first;
+        QVERIFY2(second < std::size_t{5} * columns, qPrintable(QString::number(second)));
+        input->setFocus();
+        QTRY_VERIFY(input->hasFocus());
+        QStringList pasted;
+        for (int c = 0; c < columns; ++c)
+            pasted << QString::number(c % 7 - 3);
+        QGuiApplication::clipboard()->setText(pasted.join(u'\t'));
+        input->setCurrentColumn(0);
+        const std::size_t beforePaste = input->undoBytes();
+        Key(Qt::Key_V, Qt::ControlModifier);
+        states.push_back(State());
+        QCOMPARE(states.back(), QStringLiteral("-3|-2|-1|0|1|2|3|-3|-2|-1 / 1000"));
+        // The paste's step keeps the values it replaced, not their texts.
+        QVERIFY(input->undoBytes() - beforePaste < std::size_t{5} * columns);
+        for (std::size_t i = states.size() - 1; i > 0; --i) {
+            Undo();
+            QCOMPARE(State(), states[i - 1]);
+        }
+        for (std::size_t i = 1; i < states.size(); ++i) {
+            Key(Qt::Key_Y, Qt::ControlModifier);
+            QCOMPARE(State(), states[i]);
+        }
+    }
+
     // Steps go oldest first once what they keep passes the budget, down to the newest, which
     // stays whatever it costs; each kept step still undoes to the row it was made on.
     void theOldestStepsGoPastTheBudget() {
         constexpr int columns = 1000000;
         input->setColCount(columns);
         std::vector<QStringList> rows; // the first cells after each press
-        constexpr int presses = 12;
+        constexpr int presses = 24; // a step keeps the row before: 4 MB of values
         for (int i = 0; i < presses; ++i) {
             input->setFocus();
             Click("Button3");
@@ -277,14 +317,17 @@ class UndoTest : public WindowFixture {
         const int kept = input->undoSteps();
         QVERIFY2(kept >= 1 && kept < presses, qPrintable(QString::number(kept)));
         QVERIFY(input->undoBytes() <= TStringGrid::UndoBudget);
-        // One step more would not have fitted: a step of a million columns keeps 8 MB.
+        // One step more would not have fitted.
         QVERIFY(input->undoBytes() + input->undoBytes() / kept > TStringGrid::UndoBudget);
         for (int i = 0; i < kept; ++i)
             input->undo();
         QVERIFY(!input->canUndo());
         QCOMPARE(CellsOf(input, 4), rows[static_cast<std::size_t>(presses - kept - 1)]);
 
-        // A step larger than the whole budget is still kept, alone.
+        // A step larger than the whole budget is still kept, alone: a text past the row that
+        // "random" writes has its step copy the texts it overwrites, 72 MB.
+        input->setColCount(9 * columns + 1);
+        input->setCellText(9 * columns, QStringLiteral("past"));
         input->setColCount(9 * columns);
         Click("Button3");
         QCOMPARE(input->undoSteps(), 1);

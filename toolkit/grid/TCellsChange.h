@@ -1,12 +1,10 @@
 #pragma once
 
-#include "TCellTexts.h"
+#include "TStringGridModel.h"
 
 #include <QString>
 
 #include <cstddef>
-
-class TStringGridModel;
 
 // One change of a grid's cells as an undo step: a finished edit, a paste, Delete, a cut, or
 // texts written by the program. It keeps only the texts the change overwrote (and the column
@@ -15,11 +13,11 @@ class TStringGridModel;
 // the step is made (TCellTexts::PrepareSwap), so undoing and redoing it take no memory.
 class TCellsChange {
   public:
-    // A step about to be done: `texts` are the change's own, which Texts() trades with the
+    // A step about to be done: `texts` are the change's own, which Content() trades with the
     // model's once room is made for that; Done() follows with the column count after it.
     TCellsChange(const QString &name, int first, int count, TCellTexts texts, int colCountBefore);
 
-    TCellTexts &Texts() noexcept { return m_other; }
+    TStringGridModel::TContent &Content() noexcept { return m_other; }
     // `whole`: the exchange is a trade of the whole storage (TStringGridModel::prepareSwap).
     void Done(int colCountAfter, bool whole = false) noexcept;
 
@@ -31,10 +29,14 @@ class TCellsChange {
     std::size_t Bytes() const noexcept { return m_bytes; }
 
   private:
+    std::size_t Kept() const noexcept;
+
     QString m_name;
     int m_first;
     int m_count;
-    TCellTexts m_other; // the texts the model does not show now: before the change, or after
+    // What the model does not show now, before the change or after it: the range's texts, or
+    // with m_whole, the row's whole content.
+    TStringGridModel::TContent m_other;
     int m_colCountBefore;
     int m_colCountAfter = 0;
     bool m_whole = false;

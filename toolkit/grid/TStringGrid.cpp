@@ -67,14 +67,18 @@ void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue for
     const int count = static_cast<int>(std::min<std::size_t>(values.size(), INT_MAX));
     if (!(m_options & goEditing) || count <= 0)
         return m_model->writeValues(std::move(values), format);
-    // The step keeps the texts the values overwrite, and the room to put them back, before
-    // anything changes. The values are kept as such; an undo formats them into their columns,
-    // in room made here.
-    auto step = std::make_unique<TCellsChange>(tr("Change"), 0, count, m_model->copyTexts(0, count),
-                                               ColCount());
-    m_model->prepareSwap(0, count, step->Texts());
+    auto step = std::make_unique<TCellsChange>(tr("Change"), 0, count, TCellTexts(), ColCount());
+    // A row the values cover whole goes into the step as it is, values and all, with no copy:
+    // undo and redo trade it back. Otherwise the step keeps a copy of the texts the values
+    // overwrite, and the room to put them back, before anything changes; the values are kept
+    // as such, and an undo formats them into their columns, in room made here.
+    const bool whole = m_model->moveContentInto(count, step->Content());
+    if (!whole) {
+        step->Content().texts = m_model->copyTexts(0, count);
+        m_model->prepareSwap(0, count, step->Content());
+    }
     m_model->writeValues(std::move(values), format);
-    step->Done(ColCount());
+    step->Done(ColCount(), whole);
     m_undo.Push(std::move(step));
 }
 
@@ -223,11 +227,11 @@ void TStringGrid::ReplaceCells(const QString &name, int first, int count, TCellT
     if (first < 0 || count <= 0)
         return;
     auto step = std::make_unique<TCellsChange>(name, first, count, std::move(texts), ColCount());
-    const bool whole = m_model->prepareSwap(first, count, step->Texts(), true);
+    const bool whole = m_model->prepareSwap(first, count, step->Content(), true);
     if (beforeChange)
         beforeChange();
     // From here on nothing needs memory of the row's size.
-    m_model->swapTexts(first, count, step->Texts(), whole);
+    m_model->swapTexts(first, count, step->Content(), whole);
     if (colCountAfter > ColCount())
         setColCount(colCountAfter);
     if (!(m_options & goEditing))

@@ -63,7 +63,7 @@ bool TStringGridUndo::EndEdit() {
         auto step =
             std::make_unique<TCellsChange>(QCoreApplication::translate("TStringGrid", "Edit"), col,
                                            1, std::move(before), m_model.columnCount());
-        m_model.prepareSwap(col, 1, step->Texts());
+        m_model.prepareSwap(col, 1, step->Content());
         step->Done(m_model.columnCount());
         Push(std::move(step));
         return true;

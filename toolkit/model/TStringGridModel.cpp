@@ -194,20 +194,20 @@ void TStringGridModel::clearTexts(int first, int count) {
     NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
 }
 
-void TStringGridModel::swapTexts(int first, int count, TCellTexts &other, bool whole) {
+void TStringGridModel::swapTexts(int first, int count, TContent &other, bool whole) {
     if (first < 0 || count <= 0)
         return;
     const auto n = static_cast<std::size_t>(count);
     // The trade stands for the exchange of the range while nothing lies past it, as when it was
     // chosen; undo steps are taken in turn, so it still does.
     if (whole && TradesWhole(first, n, other))
-        m_texts.SwapWhole(other);
+        TradeContent(other);
     else // every value becomes its text first, so that what goes into `other` is what showed
-        TextsToWrite(0, 0).SwapRange(static_cast<std::size_t>(first), n, other);
+        TextsToWrite(0, 0).SwapRange(static_cast<std::size_t>(first), n, other.texts);
     NotifyChanged(first, static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX)));
 }
 
-void TStringGridModel::exchangeCells(int first, int count, TCellTexts &other, int colCountFrom,
+void TStringGridModel::exchangeCells(int first, int count, TContent &other, int colCountFrom,
                                      int colCountTo, bool whole) {
     swapTexts(first, count, other, whole);
     const int last = static_cast<int>(std::min<qint64>(qint64(first) + count - 1, INT_MAX));
@@ -224,16 +224,32 @@ void TStringGridModel::exchangeCells(int first, int count, TCellTexts &other, in
 }
 
 bool TStringGridModel::TradesWhole(int first, std::size_t count,
-                                   const TCellTexts &other) const noexcept {
-    return first == 0 && m_values.empty() && m_texts.EmptyFrom(count) && other.EmptyFrom(count);
+                                   const TContent &other) const noexcept {
+    return first == 0 && m_values.size() <= count && other.values.size() <= count &&
+           m_texts.EmptyFrom(count) && other.texts.EmptyFrom(count);
 }
 
-bool TStringGridModel::prepareSwap(int first, int count, TCellTexts &other, bool swapNext) {
+void TStringGridModel::TradeContent(TContent &other) noexcept {
+    m_texts.SwapWhole(other.texts);
+    m_values.swap(other.values);
+    std::swap(m_format, other.format);
+}
+
+bool TStringGridModel::moveContentInto(int count, TContent &into) noexcept {
+    if (count <= 0 || !TradesWhole(0, static_cast<std::size_t>(count), into))
+        return false;
+    TradeContent(into);
+    return true;
+}
+
+bool TStringGridModel::prepareSwap(int first, int count, TContent &other, bool swapNext) {
     if (first < 0 || count <= 0)
         return false;
     const auto n = static_cast<std::size_t>(count);
-    if (swapNext && (m_texts.size() < n || other.size() < n) && TradesWhole(first, n, other))
+    const bool rangeNeedsWork = m_texts.size() < n || other.texts.size() < n ||
+                                !m_values.empty() || !other.values.empty();
+    if (swapNext && rangeNeedsWork && TradesWhole(first, n, other))
         return true;
-    m_texts.PrepareSwap(static_cast<std::size_t>(first), n, other, m_values.size());
+    m_texts.PrepareSwap(static_cast<std::size_t>(first), n, other.texts, m_values.size());
     return false;
 }

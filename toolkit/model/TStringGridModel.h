@@ -51,6 +51,15 @@ class TStringGridModel : public QAbstractTableModel {
     // formatted into their columns first.
     TCellTexts::View texts(int n);
 
+    // What a row holds: its texts, and the values that stand for the texts of its first columns
+    // with the format that writes them. An undo step keeps the texts a change replaced, and
+    // where it traded the whole row, the row as it was, values and all.
+    struct TContent {
+        TCellTexts texts{};
+        std::vector<std::int32_t> values{};
+        TFormatValue format = nullptr;
+    };
+
     // Writes `values` into columns 0.., one change notification for all. They are kept as
     // numbers and each is formatted only when its text is read, so a row of a million costs no
     // text until it is shown; the first text written later turns them into texts. Columns past
@@ -73,22 +82,28 @@ class TStringGridModel : public QAbstractTableModel {
     TCellTexts copyTexts(int first, int count) const;
     // Empties columns first..first+count-1, one change notification for all.
     void clearTexts(int first, int count);
-    // With `whole`, as prepareSwap chose it, the row's storage and `other` trade places.
-    void swapTexts(int first, int count, TCellTexts &other, bool whole = false);
+    // With `whole`, as prepareSwap chose it, the row and `other` trade their whole content;
+    // otherwise the range's texts trade with other.texts (which then holds no values).
+    void swapTexts(int first, int count, TContent &other, bool whole = false);
     // Makes the room swapTexts needs for the range, both ways, and for formatting the values
     // kept as numbers (which are short texts) into their columns: thereafter the exchange takes
     // no memory. Throws std::bad_alloc, changing nothing that shows. With `swapNext` (the
     // exchange follows at once, with nothing written between), returns true, making no room,
-    // where the exchange is better made as a trade of the whole storage: the range starts the
-    // row, neither side holds a text past it, and one side would have to grow for it (a long
-    // row pasted into a short one).
-    bool prepareSwap(int first, int count, TCellTexts &other, bool swapNext = false);
+    // where the exchange is better made as a trade of the whole content: the range starts the
+    // row, neither side holds anything past it, and a range exchange would need room or
+    // formatting (a long row pasted into a short one, a paste over "random"'s values).
+    bool prepareSwap(int first, int count, TContent &other, bool swapNext = false);
+    // Before the row is written anew from column 0 on (writeValues): where nothing stands past
+    // column count-1, the whole content moves into `into`, which is empty, with no notice, and
+    // true; else nothing moves. The step that keeps it then trades it back whole.
+    bool moveContentInto(int count, TContent &into) noexcept;
 
     // An undo step done or undone (TCellsChange): columns first..first+count-1 trade their texts
-    // with `other`, and the column count goes from `colCountFrom` to `colCountTo`, or, where it
-    // was changed since, grows as far as needed to show the changed columns that `colCountTo`
-    // showed. Then cellsExchanged tells the views which columns changed.
-    void exchangeCells(int first, int count, TCellTexts &other, int colCountFrom, int colCountTo,
+    // with `other` (or the whole content, with `whole`), and the column count goes from
+    // `colCountFrom` to `colCountTo`, or, where it was changed since, grows as far as needed to
+    // show the changed columns that `colCountTo` showed. Then cellsExchanged tells the views
+    // which columns changed.
+    void exchangeCells(int first, int count, TContent &other, int colCountFrom, int colCountTo,
                        bool whole = false);
 
   signals:
@@ -100,8 +115,9 @@ class TStringGridModel : public QAbstractTableModel {
     // A cell's text: formatted into `buffer` when the column holds a value.
     std::string_view TextOf(std::size_t col, char (&buffer)[MaxValueTextLength]) const;
     // The exchange of columns first..first+count-1 with `other` is the trade of the whole
-    // storage: the range starts the row and neither side has a text past it.
-    bool TradesWhole(int first, std::size_t count, const TCellTexts &other) const noexcept;
+    // content: the range starts the row and neither side holds anything past it.
+    bool TradesWhole(int first, std::size_t count, const TContent &other) const noexcept;
+    void TradeContent(TContent &other) noexcept;
     // The texts, for writing columns [first, end): every value outside them is formatted into
     // its column first, those inside are about to be overwritten and are dropped. Every writer
     // of texts goes through here.
