@@ -1,5 +1,7 @@
 #include "X11Clipboard.h"
 
+#include "THugePageAllocator.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -43,15 +45,21 @@ Event NextEvent(xcb_connection_t *connection, Clock::time_point deadline) {
     }
 }
 
-// All of a property of `window` at once, deleted as it is read (which, during an INCR transfer,
-// is what asks the owner for the next chunk); null where the connection failed.
+// A reply of at most this many bytes of a property's value: one that the heap keeps for the
+// next piece, where a reply of a whole long row would be fresh memory every time.
+constexpr std::uint32_t PieceBytes = 256 * 1024;
+
+// `length` bytes of a property of `window` from `offset` on (both multiples of 4), deleted where
+// the reply holds its end (which, during an INCR transfer, is what asks the owner for the next
+// chunk); null where the connection failed.
 Reply<xcb_get_property_reply_t> TakeProperty(xcb_connection_t *connection, xcb_window_t window,
-                                             xcb_atom_t property) {
-    return Reply<xcb_get_property_reply_t>(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 1, window, property,
-                                                XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
-                               nullptr));
+                                             xcb_atom_t property, std::uint32_t offset = 0,
+                                             std::uint32_t length = PieceBytes) {
+    return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 1, window, property, XCB_GET_PROPERTY_TYPE_ANY, offset / 4,
+                         length / 4),
+        nullptr));
 }
 
 } // namespace
@@ -61,7 +69,15 @@ struct TX11Clipboard::Atoms {
 };
 
 void TX11Clipboard::FreeDeleter::operator()(void *block) const noexcept {
-    std::free(block);
+    if (rowStorageBytes != 0)
+        FreeRowStorage(block, rowStorageBytes);
+    else
+        std::free(block);
+}
+
+TX11Clipboard::Block TX11Clipboard::RowStorage(std::size_t bytes) {
+    bytes = std::max<std::size_t>(bytes, 1);
+    return Block(static_cast<char *>(AllocateRowStorage(bytes)), FreeDeleter{bytes});
 }
 
 TX11Clipboard::TX11Clipboard(std::string display) : m_display(std::move(display)) {}
@@ -229,8 +245,8 @@ TX11Clipboard::Outcome TX11Clipboard::ReadTarget(uint32_t target, std::chrono::m
             return Outcome::NoText;
         break;
     }
-    // All of it at once, deleted as it is read: for an INCR announcement the deletion is what
-    // asks for the first chunk.
+    // Deleted as it is read: for an INCR announcement the deletion is what asks for the first
+    // chunk.
     Reply<xcb_get_property_reply_t> reply = TakeProperty(m_connection, m_window, a.property);
     if (!reply) {
         Disconnect();
@@ -249,8 +265,55 @@ TX11Clipboard::Outcome TX11Clipboard::ReadTarget(uint32_t target, std::chrono::m
         return Outcome::NoText;
     const auto size = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
     const char *data = static_cast<const char *>(xcb_get_property_value(reply.get()));
-    Take(Block(reinterpret_cast<char *>(reply.release())), data, size);
+    if (reply->bytes_after == 0) {
+        Take(Block(reinterpret_cast<char *>(reply.release())), data, size);
+        return Outcome::Text;
+    }
+    // A long text: the rest of it, a piece at a time, into storage of its whole size.
+    std::size_t capacity = size + reply->bytes_after;
+    Block buffer = RowStorage(capacity);
+    std::memcpy(buffer.get(), data, size);
+    std::size_t filled = size;
+    reply.reset();
+    if (!ReadRest(buffer, capacity, filled, filled)) {
+        Disconnect();
+        return Outcome::Failed;
+    }
+    const char *text = buffer.get();
+    Take(std::move(buffer), text, filled);
     return Outcome::Text;
+}
+
+void TX11Clipboard::Append(Block &buffer, std::size_t &capacity, std::size_t &filled,
+                           const char *data, std::size_t size) {
+    if (filled + size > capacity) {
+        // Grown by doubling, only where the owner sends more than it said.
+        const std::size_t grown = std::max(filled + size, capacity * 2);
+        Block larger = RowStorage(grown);
+        std::memcpy(larger.get(), buffer.get(), filled);
+        buffer = std::move(larger);
+        capacity = grown;
+    }
+    std::memcpy(buffer.get() + filled, data, size);
+    filled += size;
+}
+
+bool TX11Clipboard::ReadRest(Block &buffer, std::size_t &capacity, std::size_t &filled,
+                             std::size_t offset) {
+    for (;;) {
+        Reply<xcb_get_property_reply_t> piece = TakeProperty(
+            m_connection, m_window, m_atoms->property, static_cast<std::uint32_t>(offset));
+        if (!piece)
+            return false;
+        const auto length = static_cast<std::size_t>(xcb_get_property_value_length(piece.get()));
+        Append(buffer, capacity, filled, static_cast<const char *>(xcb_get_property_value(piece.get())),
+               length);
+        if (piece->bytes_after == 0)
+            return true; // and the property is deleted
+        if (length == 0 || offset + length > UINT32_MAX)
+            return false; // a property that does not shrink as it is read
+        offset += length;
+    }
 }
 
 TX11Clipboard::Outcome TX11Clipboard::ReadIncrementally(std::size_t announced,
@@ -259,9 +322,7 @@ TX11Clipboard::Outcome TX11Clipboard::ReadIncrementally(std::size_t announced,
     const Atoms &a = *m_atoms;
     // Sized once from the owner's word; grown by doubling only if it sends more than it said.
     std::size_t capacity = std::max<std::size_t>(announced, 1);
-    Block buffer(static_cast<char *>(std::malloc(capacity)));
-    if (!buffer)
-        throw std::bad_alloc();
+    Block buffer = RowStorage(capacity);
     std::size_t size = 0;
     type = 0;
     for (;;) {
@@ -291,16 +352,13 @@ TX11Clipboard::Outcome TX11Clipboard::ReadIncrementally(std::size_t announced,
         if (chunk->format != 8)
             return Outcome::NoText; // the owner's later chunks are dropped unasked
         type = chunk->type;
-        if (size + length > capacity) {
-            capacity = std::max(size + length, capacity * 2);
-            char *grown = static_cast<char *>(std::realloc(buffer.get(), capacity));
-            if (!grown)
-                throw std::bad_alloc();
-            buffer.release();
-            buffer.reset(grown);
+        Append(buffer, capacity, size, static_cast<const char *>(xcb_get_property_value(chunk.get())),
+               length);
+        // A chunk longer than a piece: the rest of it, and then it is deleted.
+        if (chunk->bytes_after != 0 && !ReadRest(buffer, capacity, size, length)) {
+            Disconnect();
+            return Outcome::Failed;
         }
-        std::memcpy(buffer.get() + size, xcb_get_property_value(chunk.get()), length);
-        size += length;
     }
     const char *data = buffer.get();
     Take(std::move(buffer), data, size);

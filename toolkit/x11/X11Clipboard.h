@@ -9,8 +9,11 @@
 // values pasted from xclip (UTF8_STRING only, as terminals and scripts offer text) cost 4.5x the
 // least work its conversion needs, against 0.7x from an owner offering
 // "text/plain;charset=utf-8", whose bytes Qt passes through. Here every text target arrives as
-// the owner's bytes, in one block: the property's own reply, or for an incremental (INCR)
-// transfer a buffer sized once from the owner's announced size.
+// the owner's bytes, in one block sized once from the property's size or, for an incremental
+// (INCR) transfer, from the owner's announced size. The block is the row storage's: a long row's
+// text then costs a fault per huge page rather than per small one, which here made a third of
+// the paste. A long property is read a piece at a time into it, so that no reply of its size is
+// made on the way.
 //
 // The caller keeps Qt's clipboard for everything this does not read: its own process as the
 // owner (which, blocked in a paste, could not answer), a display that is not X, targets that are
@@ -55,10 +58,16 @@ class TX11Clipboard {
     void Clear() noexcept;
 
   private:
+    // A block from malloc (a reply of xcb's), or with `rowStorageBytes`, the row storage's
+    // (THugePageAllocator.h) of that size.
     struct FreeDeleter {
+        FreeDeleter() noexcept : rowStorageBytes(0) {}
+        explicit FreeDeleter(std::size_t bytes) noexcept : rowStorageBytes(bytes) {}
         void operator()(void *block) const noexcept;
+        std::size_t rowStorageBytes;
     };
     using Block = std::unique_ptr<char, FreeDeleter>;
+    static Block RowStorage(std::size_t bytes);
 
     bool Connect();
     void Disconnect() noexcept;
@@ -67,6 +76,12 @@ class TX11Clipboard {
     Outcome ReadIncrementally(std::size_t announced, std::chrono::milliseconds timeout,
                               std::uint32_t &type);
     void Take(Block block, const char *data, std::size_t size) noexcept;
+    // Appends `size` bytes at `filled`, growing the buffer where it is full.
+    static void Append(Block &buffer, std::size_t &capacity, std::size_t &filled,
+                       const char *data, std::size_t size);
+    // Appends the rest of our property from byte `offset` on, a piece at a time, and deletes it
+    // with the last piece; false where the connection failed or the property did not end.
+    bool ReadRest(Block &buffer, std::size_t &capacity, std::size_t &filled, std::size_t offset);
     void Latin1ToUtf8();
 
     std::string m_display;
