@@ -41,6 +41,15 @@ concept PackedCellTexts = CellTexts<T> && requires(const T &texts, std::size_t i
     { texts.Packed(i) } -> std::same_as<std::uint64_t>;
 };
 
+// Cell texts that can also tell a cell holding a number as such (a grid keeps the values a
+// command wrote as numbers, and formats them only to show them): Value(i, out) gives it, and
+// the cell's text is that number's own, so it is read without formatting or parsing.
+template <typename T>
+concept ValuedCellTexts =
+    CellTexts<T> && requires(const T &texts, std::size_t i, std::int32_t &out) {
+        { texts.Value(i, out) } -> std::same_as<bool>;
+    };
+
 // Raised for a cell text that is not a whole number. message() holds the whole text, including
 // any NUL bytes of the cell; what() gives the same bytes as a C string, so it stops at the first
 // NUL.
@@ -84,6 +93,10 @@ template <CellTexts Texts> void ReadRow(const Texts &texts, IntRow &values) {
     values.resize(size);
     std::int32_t *out = values.data();
     for (std::size_t i = 0; i < size; ++i) {
+        if constexpr (ValuedCellTexts<Texts>) {
+            if (texts.Value(i, out[i]))
+                continue;
+        }
         if constexpr (PackedCellTexts<Texts>) {
             if (detail::TryPackedDecimal(texts.Packed(i), out[i]))
                 continue;
@@ -112,11 +125,16 @@ template <CellTexts Texts> void ReadArranged(const Texts &texts, IntRow &values)
     std::size_t back = size; // out[back, size): the negatives so far, the first one last
     for (std::size_t i = 0; i < size; ++i) {
         std::int32_t value;
-        if constexpr (PackedCellTexts<Texts>) {
-            if (!detail::TryPackedDecimal(texts.Packed(i), value))
+        bool valued = false;
+        if constexpr (ValuedCellTexts<Texts>)
+            valued = texts.Value(i, value);
+        if (!valued) {
+            if constexpr (PackedCellTexts<Texts>) {
+                if (!detail::TryPackedDecimal(texts.Packed(i), value))
+                    value = CellToInt(std::string_view(texts[i]));
+            } else {
                 value = CellToInt(std::string_view(texts[i]));
-        } else {
-            value = CellToInt(std::string_view(texts[i]));
+            }
         }
         // Both ends are written whatever the sign, and the ends move by comparison results:
         // random signs cost no mispredicted branches. At least one slot lies between the ends

@@ -227,6 +227,34 @@ class GridModelTest : public QObject {
         QCOMPARE(ViewTexts(model->texts(5)), (QStringList{"-2147483648", "0", "42", "", "kept"}));
     }
 
+    // The row logic's view gives a value as such and its text as well, formatted and packed,
+    // with no text formatted into the storage.
+    void theRowViewReadsValuesAsTheyAre() {
+        model->setText(3, "-7");
+        model->setText(4, "a text longer than a slot");
+        model->writeValues({-2147483647 - 1, 0, 42}, Decimal);
+        const TStringGridModel::TRowView view = model->rowView(5);
+        QCOMPARE(view.size(), std::size_t{5});
+        const std::int32_t expected[] = {-2147483647 - 1, 0, 42};
+        for (std::size_t c = 0; c < 3; ++c) {
+            std::int32_t value = 1;
+            QVERIFY(view.Value(c, value));
+            QCOMPARE(value, expected[c]);
+        }
+        std::int32_t value = 1;
+        QVERIFY(!view.Value(3, value));
+        QCOMPARE(view[0], std::string_view("-2147483648"));
+        QCOMPARE(view.Packed(2), packed::Pack("42"));
+        QCOMPARE(view[3], std::string_view("-7"));
+        QCOMPARE(view.Packed(3), packed::Pack("-7"));
+        QCOMPARE(view[4], std::string_view("a text longer than a slot"));
+        // A view on fewer columns stops short of the values past them.
+        QCOMPARE(model->rowView(2).size(), std::size_t{2});
+        QVERIFY(!model->rowView(2).Value(2, value));
+        QCOMPARE(TextsOf(*model, 5),
+                 (QStringList{"-2147483648", "0", "42", "-7", "a text longer than a slot"}));
+    }
+
     void aTextWrittenAmongValuesKeepsTheOthers() {
         model->writeValues({1, 2, 3}, Decimal);
         model->setText(1, "b");

@@ -73,7 +73,7 @@ struct State {
 
 QByteArray Digest(TStringGrid *grid, int columns) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const TCellTexts::View texts = grid->rowTexts(columns);
+    const auto texts = grid->rowTexts(columns);
     for (std::size_t c = 0; c < texts.size(); ++c) {
         const std::string_view text = texts[c];
         hash.addData(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));

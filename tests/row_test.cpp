@@ -507,6 +507,40 @@ TEST(ReadRow, ReadsPackedTextsIntoReusedStorageAsAnyOther) {
     EXPECT_EQ(MessageOf([&] { row::ReadRow(WordTexts{{"1", ""}}, values); }), Refusal(""));
 }
 
+// Texts whose first cells hold numbers as such, as a grid keeps the values a command wrote; the
+// text such a cell would hand out is one no number reads from, so a read that parsed it fails.
+struct ValuedTexts {
+    IntRow values;
+    std::vector<std::string> rest; // the cells after the values
+    std::size_t size() const { return values.size() + rest.size(); }
+    std::string_view operator[](std::size_t i) const {
+        return i < values.size() ? std::string_view("not read") : std::string_view(rest[i - values.size()]);
+    }
+    bool Value(std::size_t i, std::int32_t &out) const {
+        if (i >= values.size())
+            return false;
+        out = values[i];
+        return true;
+    }
+};
+static_assert(row::ValuedCellTexts<ValuedTexts>);
+static_assert(!row::ValuedCellTexts<WordTexts>);
+
+TEST(ReadRow, TakesCellsHoldingNumbersAsTheyAreAndReadsTheRest) {
+    const ValuedTexts texts{{-2147483647 - 1, 0, 49, -50, 2147483647}, {"7", "-3", "0"}};
+    const IntRow expected = {-2147483647 - 1, 0, 49, -50, 2147483647, 7, -3, 0};
+    IntRow values;
+    row::ReadRow(texts, values);
+    EXPECT_EQ(values, expected);
+    IntRow arranged = expected;
+    row::ArrangeBySign(arranged);
+    row::ReadArranged(texts, values);
+    EXPECT_EQ(values, arranged);
+    // A refused text after the values still ends the read with its message.
+    EXPECT_EQ(MessageOf([&] { row::ReadArranged(ValuedTexts{{1, 2}, {"3", "x"}}, values); }),
+              Refusal("x"));
+}
+
 // Cell texts held the way a grid may hold them: all in one buffer, each cell handed out as a
 // small object that converts to std::string_view. Notes which cells were read.
 class PackedTexts {

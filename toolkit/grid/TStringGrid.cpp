@@ -59,8 +59,8 @@ void TStringGrid::setCellText(int col, const QString &text) {
     ReplaceCells(tr("Edit"), col, 1, std::move(texts));
 }
 
-TCellTexts::View TStringGrid::rowTexts(int n) const {
-    return m_model->texts(n);
+TStringGridModel::TRowView TStringGrid::rowTexts(int n) const {
+    return m_model->rowView(n);
 }
 
 void TStringGrid::writeValues(std::vector<std::int32_t> values, TFormatValue format) {

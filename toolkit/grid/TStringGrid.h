@@ -40,8 +40,9 @@ class TStringGrid : public TStringGridView {
 
     void setCellText(int col, const QString &text);
 
-    // The texts of columns 0..n-1 as UTF-8, read in place: valid until the grid changes.
-    TCellTexts::View rowTexts(int n) const;
+    // Columns 0..n-1 as the row logic reads them, in place (TStringGridModel::TRowView): valid
+    // until the grid changes.
+    TStringGridModel::TRowView rowTexts(int n) const;
     // `values` into columns 0.., each formatted only when its text is read (one change
     // notification); columns past them keep their texts.
     void writeValues(std::vector<std::int32_t> values, TFormatValue format);

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,9 +48,48 @@ class TStringGridModel : public QAbstractTableModel {
     // Appends a cell's UTF-8 text to `out`.
     void appendText(int col, std::string &out) const;
 
-    // Columns 0..n-1 read in place as texts, for the row logic; values written as numbers are
-    // formatted into their columns first.
+    // Columns 0..n-1 read in place as texts; values written as numbers are formatted into their
+    // columns first.
     TCellTexts::View texts(int n);
+
+    // Columns 0..n-1 as the row logic reads them, in place and changing nothing: a column
+    // holding a value written as a number gives it as such (Value), which its text would be
+    // read as, so a run after "random" needs neither its texts nor storage for them. Valid
+    // until the cells change; operator[] of a value's column is valid until the next call.
+    class TRowView {
+      public:
+        TRowView(const TStringGridModel &model, std::size_t n) noexcept
+            : m_texts(&model.m_texts), m_values(model.m_values.data()),
+              m_valueCount(std::min(model.m_values.size(), n)), m_format(model.m_format),
+              m_size(n) {}
+
+        std::size_t size() const noexcept { return m_size; }
+        bool Value(std::size_t col, std::int32_t &out) const noexcept {
+            if (col >= m_valueCount)
+                return false;
+            out = m_values[col];
+            return true;
+        }
+        std::string_view operator[](std::size_t col) const noexcept {
+            if (col < m_valueCount)
+                return {m_buffer, m_format(m_values[col], m_buffer)};
+            return (*m_texts)[col];
+        }
+        std::uint64_t Packed(std::size_t col) const noexcept {
+            return col < m_valueCount ? packed::Pack((*this)[col]) : m_texts->Packed(col);
+        }
+
+      private:
+        const TCellTexts *m_texts;
+        const std::int32_t *m_values;
+        std::size_t m_valueCount;
+        TFormatValue m_format;
+        std::size_t m_size;
+        mutable char m_buffer[MaxValueTextLength];
+    };
+    TRowView rowView(int n) const noexcept {
+        return TRowView(*this, static_cast<std::size_t>(std::max(n, 0)));
+    }
 
     // What a row holds: its texts, and the values that stand for the texts of its first columns
     // with the format that writes them. An undo step keeps the texts a change replaced, and
