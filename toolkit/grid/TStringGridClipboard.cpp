@@ -117,6 +117,9 @@ QByteArray TStringGridClipboard::Text() {
         return QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
     }
 #endif
+    // Elsewhere, Wayland too, Qt's clipboard reads it. A data device of our own beside Qt's was
+    // tried there: a compositor may serve only the offer it made last for a selection (weston
+    // does), which is Qt's, and our reads came back empty.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
         return {};

@@ -11,9 +11,9 @@
 // "text/plain;charset=utf-8", whose bytes Qt passes through. Here every text target arrives as
 // the owner's bytes, in one block sized once from the property's size or, for an incremental
 // (INCR) transfer, from the owner's announced size. The block is the row storage's: a long row's
-// text then costs a fault per huge page rather than per small one, which here made a third of
-// the paste. A long property is read a piece at a time into it, so that no reply of its size is
-// made on the way.
+// text then costs a fault per huge page rather than one per small page (830 of them for a
+// million values). A long property is read a piece at a time into it, so that no reply of its
+// size is made on the way.
 //
 // The caller keeps Qt's clipboard for everything this does not read: its own process as the
 // owner (which, blocked in a paste, could not answer), a display that is not X, targets that are
