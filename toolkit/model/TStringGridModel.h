@@ -59,31 +59,25 @@ class TStringGridModel : public QAbstractTableModel {
     class TRowView {
       public:
         TRowView(const TStringGridModel &model, std::size_t n) noexcept
-            : m_texts(&model.m_texts), m_values(model.m_values.data()),
-              m_valueCount(std::min(model.m_values.size(), n)), m_format(model.m_format),
-              m_size(n) {}
+            : m_model(&model), m_size(n) {}
 
         std::size_t size() const noexcept { return m_size; }
         bool Value(std::size_t col, std::int32_t &out) const noexcept {
-            if (col >= m_valueCount)
+            if (col >= m_size || col >= m_model->m_values.size())
                 return false;
-            out = m_values[col];
+            out = m_model->m_values[col];
             return true;
         }
         std::string_view operator[](std::size_t col) const noexcept {
-            if (col < m_valueCount)
-                return {m_buffer, m_format(m_values[col], m_buffer)};
-            return (*m_texts)[col];
+            return m_model->TextOf(col, m_buffer);
         }
         std::uint64_t Packed(std::size_t col) const noexcept {
-            return col < m_valueCount ? packed::Pack((*this)[col]) : m_texts->Packed(col);
+            return col < m_model->m_values.size() ? packed::Pack((*this)[col])
+                                                  : m_model->m_texts.Packed(col);
         }
 
       private:
-        const TCellTexts *m_texts;
-        const std::int32_t *m_values;
-        std::size_t m_valueCount;
-        TFormatValue m_format;
+        const TStringGridModel *m_model;
         std::size_t m_size;
         mutable char m_buffer[MaxValueTextLength];
     };
